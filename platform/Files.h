@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+// Shell folder numbers (CSIDL_*) the program asks for.
+constexpr int FOLDER_DESKTOPDIRECTORY = 0x0010;
+
+// Files and folders. Paths are Windows paths (C:\...).
+class cFileSystem {
+public:
+    virtual ~cFileSystem() = default;
+
+    virtual bool FileExists(const std::string& path) = 0;
+    virtual bool DirectoryExists(const std::string& path) = 0;
+    // Creates one directory; its parent must exist.
+    virtual bool CreateDirectory(const std::string& path) = 0;
+    // Opens the file in binary append mode (creating it), writes, closes.
+    virtual bool AppendToFile(const std::string& path, const std::string& bytes) = 0;
+    // Creates or truncates the file, writes, closes.
+    virtual bool WriteNewFile(const std::string& path, const std::string& bytes) = 0;
+    virtual bool ReadWholeFile(const std::string& path, std::string& bytes) = 0;
+    virtual bool DeleteFile(const std::string& path) = 0;
+    // The temporary folder, ending in a backslash.
+    virtual std::string GetTempPath() = 0;
+    virtual bool GetSpecialFolder(int folder, std::string& path) = 0;
+    // Full path of the running program's executable.
+    virtual std::string GetModuleFileName() = 0;
+};
