@@ -33,6 +33,23 @@ echo "== building the simulator build"
 build native all
 echo "== building Slumberhold.exe for x86_64"
 build win64 all -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake"
+
+# The five-minute Wine test spends its time waiting for Remote Desktop's
+# start-up hold, so it runs in the background from here, beside the builds
+# and the other tests, on a template prefix of its own (the ctest run below
+# makes and removes its own).
+long_test=cUnattendedWakeWineTest.UnattendedWakeEndsWithASleepCallThatReachesThePowerLibrary
+long_dir="$root/build/native/tests/wine/long-test"
+long_log="$long_dir/output.txt"
+rm -rf "$long_dir"
+mkdir -p "$long_dir"
+SLH_WIN64_DIR="$root/build/win64" SLH_WINE_TEMPLATE="$long_dir/template" setsid bash -c '
+    cd "$0" && ./slh_wine_template "$SLH_WINE_TEMPLATE" &&
+        exec timeout 900 ./slh_wine_tests --gtest_filter="$1"' \
+    "$root/build/native/tests/wine" "$long_test" >"$long_log" 2>&1 &
+long_pid=$!
+# A failed build below ends the script: the background test goes with it.
+trap 'kill -- -$long_pid 2>/dev/null || true' EXIT
 # The 32-bit program is built, not run: these machines cannot execute it.
 echo "== building Slumberhold.exe for i686"
 build win32 Slumberhold -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
@@ -68,5 +85,14 @@ fi
 echo "== integration tests under Wine"
 # Each test has its own display, prefix and wineserver, so they may run side
 # by side; the five minutes of the unattended wake's end overlap the others.
-SLH_WIN64_DIR="$root/build/win64" ctest --test-dir "$root/build/native" -L wine --output-on-failure -j"$jobs" || status=1
+SLH_WIN64_DIR="$root/build/win64" ctest --test-dir "$root/build/native" -L wine -E "$long_test" \
+    --output-on-failure -j"$jobs" || status=1
+echo "== the five-minute Wine test ($long_test)"
+if wait "$long_pid"; then
+    tail -n 3 "$long_log"
+else
+    cat "$long_log"
+    status=1
+fi
+rm -rf "$long_dir/template"
 exit $status
