@@ -16,6 +16,10 @@ endif()
 add_executable(slumberhold-sim tools/runner/main/RunnerMain.cpp)
 target_link_libraries(slumberhold-sim PRIVATE slh_runner)
 
+# The night report of a log someone sent (tools/report.sh).
+add_executable(slumberhold-report tools/report/ReportMain.cpp)
+target_link_libraries(slumberhold-report PRIVATE slh_logic)
+
 # libFuzzer targets for the readers of other programs' data (SLH_FUZZ).
 if(SLH_FUZZ)
     add_subdirectory(tests/fuzz)
