@@ -66,6 +66,14 @@ void AppendSwatch(std::string& out, const std::string& patternId, const char* na
     out += "</li>";
 }
 
+// A legend entry: the name, and the label a span shows when it differs.
+std::string Named(const char* name, const char* label)
+{
+    if (std::string_view(name) == label)
+        return name;
+    return std::string(name) + " (\xE2\x80\x9C" + label + "\xE2\x80\x9D)";
+}
+
 }  // namespace
 
 const char* const CSS = R"css(
@@ -124,8 +132,7 @@ void AppendLegend(std::string& out)
     constexpr eMachineState ORDER[] = {eMachineState::Asleep, eMachineState::AwakeForUser, eMachineState::AwakeForTask,
                                        eMachineState::AwakeForNothing, eMachineState::Unknown};
     for (const eMachineState state : ORDER) {
-        const std::string name = std::string(T::State(state).Name) + " (\xE2\x80\x9C" + T::State(state).Short +
-                                 "\xE2\x80\x9D)";
+        const std::string name = Named(T::State(state).Name, T::State(state).Short);
         AppendSwatch(out, std::string("state-") + T::JsonState(state), name.c_str());
     }
     out += "<li><svg class=\"swatch\" viewBox=\"0 0 48 28\" aria-hidden=\"true\"><rect x=\"1\" y=\"1\" width=\"46\" "
@@ -133,8 +140,7 @@ void AppendLegend(std::string& out)
     out += std::string(T::OUTSIDE_LOG) + "</li></ul><p>" + T::LEGEND_REASONS + "</p><ul>";
     for (int r = 0; r < AWAKE_REASON_COUNT; ++r) {
         const eAwakeReason reason = static_cast<eAwakeReason>(r);
-        const std::string name = std::string(T::Reason(reason).Name) + " (\xE2\x80\x9C" + T::Reason(reason).Short +
-                                 "\xE2\x80\x9D)";
+        const std::string name = Named(T::Reason(reason).Name, T::Reason(reason).Short);
         AppendSwatch(out, std::string("reason-") + T::JsonReason(reason), name.c_str());
     }
     out += "</ul><p>" + std::string(T::LEGEND_HINT) + "</p></section>";
