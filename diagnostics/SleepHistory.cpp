@@ -96,14 +96,16 @@ std::vector<cNight> CutIntoNights(const cSleepHistory& history)
         first = std::min(first, span.From);
         last = std::max(last, span.To);
     }
-    const int64_t firstNight = FloorDiv(first - NIGHT_START_MS, MS_PER_DAY);
+    int64_t firstNight = FloorDiv(first - NIGHT_START_MS, MS_PER_DAY);
     int64_t lastNight = FloorDiv(last - NIGHT_START_MS, MS_PER_DAY);
     // A log that ends on the stroke of noon has nothing in the night after it.
     if (last > first && (last - NIGHT_START_MS) % MS_PER_DAY == 0)
         --lastNight;
-    // A stray stamp decades away must not make millions of lanes.
+    // A clock that was wrong for a while (a flat CMOS battery starts in a
+    // year long past) must not make thousands of lanes: the newest are kept.
     constexpr int64_t MAX_NIGHTS = 400;
-    const int64_t count = std::min(lastNight - firstNight + 1, MAX_NIGHTS);
+    firstNight = std::max(firstNight, lastNight - MAX_NIGHTS + 1);
+    const int64_t count = lastNight - firstNight + 1;
 
     nights.resize(static_cast<size_t>(std::max<int64_t>(count, 0)));
     for (int64_t n = 0; n < count; ++n) {

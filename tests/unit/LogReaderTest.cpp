@@ -202,3 +202,16 @@ TEST(LogReader, ReadsMonthNamesOfOtherLocales)
     ASSERT_TRUE(history.Wakes[0].AsleepAgainAt);
     EXPECT_EQ(Moment(*history.Wakes[0].AsleepAgainAt), "2026-12-10T03:00:00");
 }
+
+TEST(LogReader, AClockYearsWrongKeepsTheNewestNights)
+{
+    const std::vector<cNight> nights = CutIntoNights(HistoryOf(Lines({
+        "Sat 01 Jan 2000 00:00:05.000 - Starting Slumberhold - Engine mode",
+        "Wed 09 Dec 2026 23:00:00.000 - PBT_APMSUSPEND (Suspend from user interaction)",
+        "Thu 10 Dec 2026 02:00:00.000 - PBT_APMRESUMEAUTOMATIC (Resume for automatic task)",
+    })));
+    ASSERT_FALSE(nights.empty());
+    EXPECT_LE(nights.size(), 400u);
+    EXPECT_EQ(nights.back().Date, (cDate{2026, 12, 9}));
+    EXPECT_EQ(nights.back().Wakes.size(), 1u);
+}
