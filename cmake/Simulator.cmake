@@ -16,9 +16,27 @@ endif()
 add_executable(slumberhold-sim tools/runner/main/RunnerMain.cpp)
 target_link_libraries(slumberhold-sim PRIVATE slh_runner)
 
+# The night report of a log someone sent (tools/report.sh).
+add_executable(slumberhold-report tools/report/ReportMain.cpp)
+target_link_libraries(slumberhold-report PRIVATE slh_logic)
+
 # libFuzzer targets for the readers of other programs' data (SLH_FUZZ).
 if(SLH_FUZZ)
     add_subdirectory(tests/fuzz)
+endif()
+
+# The night report's reader on a month of log (tests/bench; not run by ctest).
+add_executable(slh_night_report_bench tests/bench/NightReportBench.cpp)
+target_link_libraries(slh_night_report_bench PRIVATE slh_logic)
+
+# The night report of the main job's night in headless Chromium (label
+# browser), when the browser is installed; the screenshot stays in browser/.
+find_program(SLH_CHROMIUM NAMES chromium chromium-browser)
+if(SLH_CHROMIUM)
+    add_test(NAME browser.night_report
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/browser/night-report.sh $<TARGET_FILE:slumberhold-sim>
+                     $<TARGET_FILE:slumberhold-report> ${SLH_CHROMIUM} ${CMAKE_BINARY_DIR}/browser)
+    set_tests_properties(browser.night_report PROPERTIES LABELS browser TIMEOUT 180)
 endif()
 
 # The main job needs no test framework; the tests are built when it is there.

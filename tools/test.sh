@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 packages=(cmake g++ make libgtest-dev libbenchmark-dev clang libclang-rt-dev
-          g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb x11-apps nsis)
+          g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb x11-apps nsis chromium)
 missing=()
 for package in "${packages[@]}"; do
     dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
@@ -76,6 +76,8 @@ echo "== unit tests on the simulator, with the sanitizers"
 # every path of the night through the checks.
 SLH_NIGHT_SEED=30000000 SLH_NIGHTS=250 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build/asan" -L unit --output-on-failure -j"$jobs" || status=1
+echo "== the night report in a real browser"
+ctest --test-dir "$root/build/native" -L browser --output-on-failure || status=1
 if $fuzz; then
     echo "== fuzz targets"
     ctest --test-dir "$root/build/fuzz" -L fuzz --output-on-failure -j"$jobs" || status=1
