@@ -5,7 +5,7 @@
 #include "platform/Platform.h"
 #include "shell/EngineStatusBlock.h"
 #include "shell/MemoryMappedFile.h"
-#include "shell/StatusDisplay.h"
+#include "configurator/StatusDisplay.h"
 #include "shell/StatusTexts.h"
 
 cEngineWatch::cEngineWatch(cPlatform& platform, cMemoryMappedFile& block) : Platform(platform), Block(block) {}
