@@ -1,9 +1,9 @@
 #include "configurator/IdlePage.h"
 
 #include "configurator/ConfiguratorModel.h"
+#include "configurator/StatusDisplay.h"
 #include "detection/RecordingMonitor.h"
 #include "engine/McePowerManager.h"
-#include "configurator/StatusDisplay.h"
 
 namespace {
 

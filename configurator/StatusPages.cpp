@@ -2,6 +2,8 @@
 
 #include "configurator/ConfiguratorModel.h"
 #include "configurator/PowercfgReports.h"
+#include "configurator/StatusDisplay.h"
+#include "configurator/WindowsIdlePage.h"
 #include "detection/EhomeIdleFix.h"
 #include "detection/MediaCenterExtender.h"
 #include "detection/RecordingMonitor.h"
@@ -10,8 +12,6 @@
 #include "foundation/WindowsVersion.h"
 #include "osconfig/OSConfiguration.h"
 #include "platform/WinConst.h"
-#include "configurator/StatusDisplay.h"
-#include "configurator/WindowsIdlePage.h"
 
 namespace {
 
