@@ -6,7 +6,6 @@
 #include "engine/McePowerManager.h"
 #include "foundation/DateTimeFormat.h"
 #include "osconfig/VistaConfiguration.h"
-#include "shell/CommandLine.h"
 
 namespace {
 
@@ -70,7 +69,7 @@ cAutoTasksPage::cAutoTasksPage(cConfiguratorModel& model)
 
 void cAutoTasksPage::Build()
 {
-    const cRunFlags& flags = Objects().Flags;
+    const cConfiguratorModes& flags = Objects().Modes;
     SetVisible(Objects().Engine.GetEhome().IsInstalled() || flags.DebugPages || flags.IdlePage);
     const bool hasTimeout = Objects().OSConfiguration.HasUnattendedSleepTimeout();
     cControl& timeouts = Get("ComboBox7");

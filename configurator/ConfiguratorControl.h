@@ -37,7 +37,7 @@ struct cListRow {
 };
 
 // Colours as 0x00BBGGRR, or a system colour with the high bit set (see
-// shell/StatusDisplay.h); COLOUR_DEFAULT leaves the view's own.
+// configurator/StatusDisplay.h); COLOUR_DEFAULT leaves the view's own.
 constexpr uint32_t COLOUR_DEFAULT = 0xFFFFFFFF;
 
 // A control of the settings window: its name, kind, texts, state and the

@@ -9,7 +9,6 @@
 #include "osconfig/NvidiaVgaConfiguration.h"
 #include "osconfig/OSConfiguration.h"
 #include "platform/WinConst.h"
-#include "shell/CommandLine.h"
 
 namespace {
 
@@ -131,8 +130,17 @@ cConfiguratorPage* cConfiguratorModel::PageOf(const cControl& control) const
 
 void cConfiguratorModel::Change(cControl& control)
 {
-    if (Updating || Detached)
+    if (Updating || Detached || Changing)
         return;
+    // A message box of the handler pumps the window's messages: a slider
+    // still being dragged reports on meanwhile, and each report would open
+    // another box. One change at a time; the refresh puts such a control
+    // back to what is stored.
+    Changing = true;
+    struct cEndOfChange {
+        bool& Changing;
+        ~cEndOfChange() { Changing = false; }
+    } endOfChange{Changing};
     if (!control.Admin || Objects.OSConfiguration.CheckAdministrator()) {
         if (control.OnChange)
             control.OnChange();
@@ -156,10 +164,11 @@ void cConfiguratorModel::AfterUserChange()
     Updating = wasUpdating;
 }
 
-// What the view raises while it mirrors the model is no user change.
+// What the view raises while it mirrors the model is no user change, nor
+// what it reports while a change is still being handled.
 bool cConfiguratorModel::AcceptsUserChange() const
 {
-    return !Updating && !Detached;
+    return !Updating && !Detached && !Changing;
 }
 
 void cConfiguratorModel::ControlUpdated(const cControl& control)
@@ -324,7 +333,7 @@ bool cConfiguratorModel::ConfirmDefaults()
 
 void cConfiguratorModel::ShowRebootNotice()
 {
-    if (Detached || Objects.Flags.NoRebootNotice)
+    if (Detached || Objects.Modes.NoRebootNotice)
         return;
     if (Objects.NvidiaConfiguration.IsNvidiaRebootRequired() || Objects.OSConfiguration.IsRebootRequired())
         ShowMessage(REBOOT_NOTICE, REBOOT_NOTICE_CAPTION, MB_OK | MB_ICONWARNING);
@@ -332,13 +341,13 @@ void cConfiguratorModel::ShowRebootNotice()
 
 void cConfiguratorModel::SwitchDebugMode()
 {
-    Objects.Flags.DebugPages = true;
+    Objects.Modes.DebugPages = true;
     BuildPages();
 }
 
 void cConfiguratorModel::SwitchIdleDebugMode()
 {
-    Objects.Flags.IdlePage = true;
+    Objects.Modes.IdlePage = true;
     BuildPages();
 }
 

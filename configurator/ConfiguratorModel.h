@@ -10,7 +10,6 @@
 #include "configurator/ConfiguratorPage.h"
 #include "platform/Platform.h"
 
-struct cRunFlags;
 class cWindowsVersion;
 class cMcePowerManager;
 class cOSConfiguration;
@@ -21,11 +20,22 @@ class cMessageLogger;
 class cMediaCenterExtender;
 class cPersistentBool;
 class cWindowsIdlePage;
+class cEhomeIdleFix;
 class cSystemInformation;
 class cStatusDisplay;
 class cConfiguratorStatusDisplay;
 class cNotifyIcon;
-class cMemoryMappedFile;
+
+// What the command line decided about the process. The two modes are the
+// main window's own flags, which the hidden panels switch on for the whole
+// process: its heartbeat fills the idle-debug page from then on.
+struct cConfiguratorModes {
+    bool EngineRole = false;
+    bool ConfiguratorRole = false;
+    bool NoRebootNotice = false;
+    bool& DebugPages;
+    bool& IdlePage;
+};
 
 // The settings window, without a window: its pages and controls, what they
 // show and what a user's change to one of them does. The view (the Win32
@@ -56,8 +66,7 @@ struct cConfiguratorObjects {
     cPlatform& Platform;
     // Owner of the message boxes.
     WindowHandle Window;
-    // DebugPages and IdlePage change when a hidden panel is double-clicked.
-    cRunFlags& Flags;
+    cConfiguratorModes Modes;
     cWindowsVersion& Version;
     cMcePowerManager& Engine;
     cOSConfiguration& OSConfiguration;
@@ -68,14 +77,17 @@ struct cConfiguratorObjects {
     cMediaCenterExtender& SessionCounter;
     cPersistentBool& LogWindowsIdleDetails;
     cWindowsIdlePage& WindowsIdlePage;
+    // The Vista idle fixes' settings.
+    cEhomeIdleFix& IdleFix;
     // The autologon values of the XP family.
     cSystemInformation& SystemInformation;
     // Switches settings on or off again by what is installed (after the
     // MediaPortal folder was located by hand).
     std::function<void()> EvaluateSettingAvailability;
-    // The test page's balloons and its status-block check.
+    // The test page's balloons and its status-block check (opens the engine
+    // status block for reading and unmaps it again).
     cNotifyIcon& NotifyIcon;
-    cMemoryMappedFile& StatusBlock;
+    std::function<void()> ReadStatusBlock;
 };
 
 // What the model tells the view: re-read the page set, every control, or
@@ -170,6 +182,8 @@ private:
 
     cConfiguratorObjects Objects;
     bool Updating = false;
+    // Set while a change handler runs (Change).
+    bool Changing = false;
     bool Detached = false;
     cConfiguratorView* View = nullptr;
     std::vector<std::unique_ptr<cConfiguratorPage>> Pages;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "configurator/ConfiguratorControl.h"
-#include "shell/StatusDisplay.h"
+#include "configurator/StatusDisplay.h"
 
 class cConfiguratorModel;
 

@@ -19,7 +19,6 @@ cDevicesPage::cDevicesPage(cConfiguratorModel& model)
     cControl& list = Add(eControlKind::ListView, "ListView1");
     list.Columns = {"Device"};
     list.ColumnWidths = {0};
-    list.CheckBoxes = true;
     list.Admin = true;
     list.OnChange = [this] { RowTicked(); };
     // Whether or not the rights were there, the list shows the devices as
@@ -37,7 +36,9 @@ void cDevicesPage::Fill()
     cControl& list = Get("ListView1");
     cWakeDeviceList& devices = Objects().WakeDevices;
     list.Rows.clear();
-    if (devices.IsNotYetLoaded()) {
+    // The placeholder is no device: nothing to tick.
+    list.CheckBoxes = !devices.IsNotYetLoaded();
+    if (!list.CheckBoxes) {
         list.Rows.push_back({{NOT_LOADED}, false, false, false});
         return;
     }

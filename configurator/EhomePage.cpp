@@ -2,7 +2,6 @@
 
 #include "configurator/ConfiguratorModel.h"
 #include "engine/McePowerManager.h"
-#include "shell/CommandLine.h"
 #include "targets/TargetEhome.h"
 
 namespace {
@@ -37,7 +36,7 @@ cEhomePage::cEhomePage(cConfiguratorModel& model) : cFrontEndPage(model, "Standb
 void cEhomePage::Build()
 {
     cTargetEhome& ehome = Objects().Engine.GetEhome();
-    SetVisible(ehome.IsInstalled() || Objects().Flags.DebugPages);
+    SetVisible(ehome.IsInstalled() || Objects().Modes.DebugPages);
     cControl& pages = Get("ComboBox9");
     pages.Items.clear();
     for (int i = 0; i < ehome.GetStartPageCount(); ++i) {

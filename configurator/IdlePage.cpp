@@ -1,10 +1,9 @@
 #include "configurator/IdlePage.h"
 
 #include "configurator/ConfiguratorModel.h"
+#include "configurator/StatusDisplay.h"
 #include "detection/RecordingMonitor.h"
 #include "engine/McePowerManager.h"
-#include "shell/CommandLine.h"
-#include "shell/StatusTexts.h"
 
 namespace {
 
@@ -76,7 +75,7 @@ cIdlePage::cIdlePage(cConfiguratorModel& model) : cConfiguratorPage(model, "TabS
 
 void cIdlePage::Build()
 {
-    const cRunFlags& flags = Objects().Flags;
+    const cConfiguratorModes& flags = Objects().Modes;
     SetVisible(Objects().Engine.GetEhome().IsInstalled() || flags.DebugPages || flags.IdlePage);
     Get("ComboBox2").Items.assign(std::begin(MEDIA_CENTER_IDLE_TIMEOUTS), std::end(MEDIA_CENTER_IDLE_TIMEOUTS));
     Get("ComboBox3").Items.assign(std::begin(USER_IDLE_TIMEOUTS), std::end(USER_IDLE_TIMEOUTS));

@@ -2,7 +2,6 @@
 
 #include "configurator/ConfiguratorModel.h"
 #include "engine/McePowerManager.h"
-#include "shell/CommandLine.h"
 #include "targets/TargetMediaPortal.h"
 
 namespace {
@@ -45,7 +44,7 @@ cMediaPortalPage::cMediaPortalPage(cConfiguratorModel& model)
 
 void cMediaPortalPage::Build()
 {
-    SetVisible(Objects().Engine.GetMediaPortal().IsInstalled() || Objects().Flags.DebugPages);
+    SetVisible(Objects().Engine.GetMediaPortal().IsInstalled() || Objects().Modes.DebugPages);
 }
 
 void cMediaPortalPage::Refresh()

@@ -14,8 +14,6 @@
 #include "osconfig/VistaConfiguration.h"
 #include "platform/PowerPolicy.h"
 #include "platform/WinConst.h"
-#include "shell/CommandLine.h"
-#include "shell/MemoryMappedFile.h"
 
 namespace {
 
@@ -109,10 +107,7 @@ cRndPage::cRndPage(cConfiguratorModel& model) : cConfiguratorPage(model, RND_PAG
     AddCheckBox("CheckBox11", "Allow Vista prevent sleep", false, [this](bool on) { AllowPreventSleep(on); })
         .Finish = [] {};
     AddAction("Button20", "Kill FPManager", [&engine] { engine.GetFpManager().KillFpManager(); });
-    AddAction("Button21", "Button21", [&objects] {
-        objects.StatusBlock.OpenForReading();
-        objects.StatusBlock.Unmap();
-    });
+    AddAction("Button21", "Button21", [&objects] { objects.ReadStatusBlock(); });
     AddLongAction("Button23", "Launch", [&engine] { engine.GetEhome().StartEhome62(); });
     AddAction("Button24", "Tip",
               [this] { ShowTestBalloon(Text::BALLOON_TITLE, Text::BALLOON_TEXT, NIIF_WARNING); });
@@ -141,7 +136,7 @@ void cRndPage::AddLongAction(const char* name, const char* caption, std::functio
 
 void cRndPage::Build()
 {
-    const cRunFlags& flags = Objects().Flags;
+    const cConfiguratorModes& flags = Objects().Modes;
     SetVisible(flags.DebugPages);
     std::string mode = Text::MODE;
     if (flags.EngineRole)

@@ -2,6 +2,9 @@
 
 #include "configurator/ConfiguratorModel.h"
 #include "configurator/PowercfgReports.h"
+#include "configurator/StatusDisplay.h"
+#include "configurator/WindowsIdlePage.h"
+#include "detection/EhomeIdleFix.h"
 #include "detection/MediaCenterExtender.h"
 #include "detection/RecordingMonitor.h"
 #include "engine/McePowerManager.h"
@@ -9,9 +12,6 @@
 #include "foundation/WindowsVersion.h"
 #include "osconfig/OSConfiguration.h"
 #include "platform/WinConst.h"
-#include "shell/CommandLine.h"
-#include "shell/StatusTexts.h"
-#include "shell/WindowsIdlePage.h"
 
 namespace {
 
@@ -60,6 +60,9 @@ cWindowsIdleSettingsPage::cWindowsIdleSettingsPage(cConfiguratorModel& model)
         cPowercfgReports(Objects().Platform, Objects().Platform.Viewer, Objects().Window)
             .ShowPowercfgReport(REPORT_SLEEP_BLOCKERS);
     });
+    cEhomeIdleFix& fix = Objects().IdleFix;
+    AddCheckBox("CheckBox35", "Vista remote idle fix", false, [&fix](bool on) { fix.VistaRemoteIdleFix = on; });
+    AddCheckBox("CheckBox36", "Vista eHome idle fix", false, [&fix](bool on) { fix.VistaEhomeIdleFix = on; });
     // Hidden: the setting is changed in the registry, and obeyed.
     AddCheckBox("CheckBox38", "Log Windows idle details", false, [this](bool on) { LogDetailsChanged(on); }).Visible =
         false;
@@ -70,6 +73,14 @@ void cWindowsIdleSettingsPage::Refresh()
     const bool adjustable = Objects().OSConfiguration.IsIdleThresholdAdjustable();
     Get("Label36").Enabled = adjustable;
     Get("StaticText7").Enabled = adjustable;
+    // Both fixes are for Vista alone: elsewhere they read false and stay off.
+    const cEhomeIdleFix& fix = Objects().IdleFix;
+    for (const auto& [name, setting] :
+         {std::pair{"CheckBox35", &fix.VistaRemoteIdleFix}, {"CheckBox36", &fix.VistaEhomeIdleFix}}) {
+        cControl& box = Get(name);
+        box.Checked = *setting;
+        box.Enabled = setting->IsEnabled();
+    }
     // Without logging the details would go nowhere.
     const bool logging = Objects().Logger.IsLogging();
     cControl& logDetails = Get("CheckBox38");
@@ -105,7 +116,7 @@ cIdleDebugPage::cIdleDebugPage(cConfiguratorModel& model)
 
 void cIdleDebugPage::Build()
 {
-    SetVisible(Objects().Flags.IdlePage);
+    SetVisible(Objects().Modes.IdlePage);
 }
 
 void cIdleDebugPage::Refresh()

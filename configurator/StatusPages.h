@@ -1,8 +1,9 @@
 #pragma once
 #include "configurator/ConfiguratorPage.h"
 
-// What Windows' own idle detection sees, refreshed every second, and the
-// buttons that move its idle threshold.
+// What Windows' own idle detection sees, refreshed every second (the figures
+// come from cWindowsIdlePage), the buttons that move its idle threshold and
+// the switches of the Vista idle fixes.
 class cWindowsIdleSettingsPage final : public cConfiguratorPage {
 public:
     explicit cWindowsIdleSettingsPage(cConfiguratorModel& model);

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "configurator/StatusDisplay.h"
 #include "platform/Platform.h"
 #include "shell/EngineStatusBlock.h"
 #include "shell/MemoryMappedFile.h"
-#include "shell/StatusDisplay.h"
 #include "shell/StatusTexts.h"
 
 cEngineWatch::cEngineWatch(cPlatform& platform, cMemoryMappedFile& block) : Platform(platform), Block(block) {}

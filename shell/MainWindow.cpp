@@ -12,6 +12,7 @@
 #include "detection/RecordingMonitor.h"
 #include "configurator/ConfiguratorModel.h"
 #include "configurator/ConfiguratorWindow.h"
+#include "configurator/WindowsIdlePage.h"
 #include "diagnostics/SystemInformation.h"
 #include "engine/VistaSuspendEngine.h"
 #include "osconfig/NvidiaVgaConfiguration.h"
@@ -23,7 +24,6 @@
 #include "shell/EngineWatch.h"
 #include "shell/MemoryMappedFile.h"
 #include "shell/StatusTexts.h"
-#include "shell/WindowsIdlePage.h"
 
 namespace {
 
@@ -458,10 +458,15 @@ void TfMain::AttachStatusDisplay(cStatusDisplay* display)
 // The settings pages, filled from the objects built so far.
 void TfMain::CreateConfigurator()
 {
+    const cConfiguratorModes modes{Flags.EngineRole, Flags.ConfiguratorRole, Flags.NoRebootNotice, Flags.DebugPages,
+                                   Flags.IdlePage};
     Configurator = std::make_unique<cConfiguratorModel>(cConfiguratorObjects{
-        Platform, Window, Flags, *Version, *Engine, *OSConfiguration, *NvidiaConfiguration, *WakeDevices, *Monitor,
-        *Logger, *SessionCounter, *LogWindowsIdleDetails, *WindowsIdlePage, *SystemInformation,
-        [this] { SetSettingAvailability(); }, *NotifyIcon, *StatusBlock});
+        Platform, Window, modes, *Version, *Engine, *OSConfiguration, *NvidiaConfiguration, *WakeDevices, *Monitor,
+        *Logger, *SessionCounter, *LogWindowsIdleDetails, *WindowsIdlePage, *IdleFix, *SystemInformation,
+        [this] { SetSettingAvailability(); }, *NotifyIcon, [this] {
+            StatusBlock->OpenForReading();
+            StatusBlock->Unmap();
+        }});
     Configurator->BuildPages();
     Configurator->RefreshControls();
     Configurator->FillWakeDeviceList();

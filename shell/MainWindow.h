@@ -5,7 +5,7 @@
 
 #include "foundation/PersistentVariables.h"
 #include "foundation/PopupMenu.h"
-#include "shell/StatusDisplay.h"
+#include "configurator/StatusDisplay.h"
 #include "shell/CommandLine.h"
 #include "platform/Platform.h"
 

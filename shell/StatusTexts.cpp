@@ -1,7 +1,5 @@
 #include "shell/StatusTexts.h"
 
-#include <cstdio>
-
 #include "detection/RecordingMonitor.h"
 
 namespace {
@@ -68,11 +66,4 @@ std::string RecordingRowText(const cMonitorFacts& facts)
 std::string AttendanceText(bool unattended)
 {
     return unattended ? Text::UNATTENDED : Text::ATTENDED;
-}
-
-std::string FormatSeconds(uint32_t seconds)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%u:%02u.%02u", seconds / 3600, seconds % 3600 / 60, seconds % 60);
-    return text;
 }

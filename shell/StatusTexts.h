@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <string>
 
 class cRecordingMonitor;
@@ -25,12 +24,9 @@ std::string RecordingText(const cMonitorFacts& facts);
 std::string RecordingRowText(const cMonitorFacts& facts);
 std::string AttendanceText(bool unattended);
 
-// Seconds as hours, ":", two-digit minutes, ".", two-digit seconds (0:01.15).
-std::string FormatSeconds(uint32_t seconds);
-
-// What the configurator shows instead of the engine's texts.
+// What a configurator beside no engine, or beside one of another version,
+// shows instead of the engine's texts.
 namespace StatusText {
-constexpr const char* NOT_YET_SEEN = "-";
 constexpr const char* ENGINE_NOT_RUNNING = "SLH Engine not running";
 constexpr const char* INCOMPATIBLE_ENGINE = "Incompatible engine detected";
 }  // namespace StatusText

@@ -52,10 +52,12 @@ public:
         bool Shown = true;
     };
 
-    // Called by the dialog procedure of the host and the pages.
+    // Called by the dialog procedure of the host and the pages
+    // (Win32SettingsInput.cpp).
     bool OnDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result);
 
 private:
+    // The pages and their controls (Win32SettingsView.cpp).
     void DestroyPages();
     HWND CreatePageDialog(HWND parent);
     void AttachLabels();
@@ -65,14 +67,16 @@ private:
     void CreateRadios(cNative& native, const std::vector<std::string>& items);
     void AddHint(HWND control, const std::string& hint);
     void ShowSelectedPage();
+    // What the controls show (Win32SettingsState.cpp).
     void ApplyState(cNative& native, const cViewControlState& state);
     void FillRows(cNative& native, const cViewControlState& state);
     bool NeedsRelayout(const cNative& native) const;
+    bool OnStaticColour(HDC dc, HWND control, INT_PTR& result);
+    // What the user does (Win32SettingsInput.cpp).
     cNative* FindByWindow(HWND window);
     void OnCommand(WPARAM wParam, LPARAM lParam);
     bool OnNotify(LPARAM lParam, INT_PTR& result);
     void OnScroll(LPARAM lParam);
-    bool OnStaticColour(HDC dc, HWND control, INT_PTR& result);
 
     // Layout (Win32SettingsLayout.cpp).
     int Scale(int units) const;
@@ -87,6 +91,11 @@ private:
     // After a control appeared, disappeared or changed its items; the
     // window grows when a page needs more room.
     void RelayoutPages();
+
+    // The state images of a list view's rows.
+    static constexpr UINT NO_CHECK_BOX_IMAGE = 0;
+    static constexpr UINT CLEARED_IMAGE = 1;
+    static constexpr UINT CHECKED_IMAGE = 2;
 
     HWND Window;
     cSettingsViewListener& Listener;

@@ -12,7 +12,7 @@
 #include "shell/EngineStatusBlock.h"
 #include "shell/EngineWatch.h"
 #include "shell/MemoryMappedFile.h"
-#include "shell/StatusDisplay.h"
+#include "configurator/StatusDisplay.h"
 
 namespace {
 

@@ -9,6 +9,9 @@
 //   check CONTROL 0|1         clicks a check box when it is not yet so
 //   choose CONTROL ITEM       chooses a combo box item or radio button by text
 //   track CONTROL POSITION    moves a track bar
+//   drag CONTROL POSITION...  drags a track bar's thumb through the
+//                             positions: each is reported as the thumb
+//                             moves, then the end of the drag
 //   type CONTROL TEXT         replaces an edit's text
 //   press CONTROL             clicks a button
 //   read CONTROL              prints text, enabled, checked and visible of
@@ -156,6 +159,22 @@ int RunTrack(HWND control, const std::string& text)
     SendWithin(control, TBM_SETPOS, TRUE, static_cast<LPARAM>(position));
     PostMessageA(GetParent(control), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, position),
                  reinterpret_cast<LPARAM>(control));
+    return EXIT_DONE;
+}
+
+// The track bar moves its thumb and tells its parent at every step of a
+// drag; the parent may still be busy with an earlier step.
+int RunDrag(HWND control, const cArguments& positions)
+{
+    for (const std::string& text : positions) {
+        long long position = 0;
+        if (!ParseInteger(text, position))
+            return EXIT_USAGE;
+        SendWithin(control, TBM_SETPOS, TRUE, static_cast<LPARAM>(position));
+        PostMessageA(GetParent(control), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, position),
+                     reinterpret_cast<LPARAM>(control));
+    }
+    PostMessageA(GetParent(control), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(control));
     return EXIT_DONE;
 }
 
@@ -311,6 +330,8 @@ int Run(const std::string& title, const std::string& command, const cArguments& 
         return RunChoose(control, args[1]);
     if (command == "track" && args.size() == 2)
         return RunTrack(control, args[1]);
+    if (command == "drag" && args.size() >= 2)
+        return RunDrag(control, cArguments(args.begin() + 1, args.end()));
     if (command == "type" && args.size() == 2)
         return RunType(control, args[1]);
     if (command == "press" && args.size() == 1) {

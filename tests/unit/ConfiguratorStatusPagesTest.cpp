@@ -3,7 +3,7 @@
 #include "ConfiguratorTestBench.h"
 #include "platform/PowerPolicy.h"
 #include "shell/EngineStatusBlock.h"
-#include "shell/StatusDisplay.h"
+#include "configurator/StatusDisplay.h"
 
 namespace {
 
@@ -125,6 +125,45 @@ TEST_F(StatusPages, ConfiguratorShowsTheEngineBlockAndTrayModeItsOwnFigures)
 
     Model().UserSetChecked("CheckBox24", true);
     EXPECT_EQ(Hklm("LogActivity"), 1);
+}
+
+// The Vista idle fixes are switched on the Windows idle page, without the
+// administrator check; elsewhere they read false and their boxes are
+// disabled.
+TEST_F(StatusPages, TheVistaIdleFixesAreSwitchedOnTheWindowsIdlePage)
+{
+    struct cCase {
+        eWindows Windows;
+        bool Vista;
+    };
+    for (const cCase& c : {cCase{eWindows::Vista, true}, cCase{eWindows::Windows7, false}, cCase{eWindows::XP, false}}) {
+        SCOPED_TRACE(c.Vista ? "Vista" : "not Vista");
+        Main.reset();
+        SetWindows(c.Windows);
+        Start();
+        for (const char* name : {"CheckBox35", "CheckBox36"}) {
+            EXPECT_EQ(Control(name).Enabled, c.Vista) << name;
+            EXPECT_EQ(Control(name).Checked, c.Vista) << name;
+        }
+    }
+    EXPECT_EQ(Control("CheckBox35").Caption, "Vista remote idle fix");
+    EXPECT_EQ(Control("CheckBox36").Caption, "Vista eHome idle fix");
+
+    Main.reset();
+    SetWindows(eWindows::Vista);
+    Sim.Security().SetAdministrator(false);
+    Start();
+    ASSERT_TRUE(Model().UserSetChecked("CheckBox35", false));
+    EXPECT_EQ(Hklm("VistaRemoteIdleFix"), 0);
+    EXPECT_EQ(Hklm("VistaEhomeIdleFix"), 1);
+    EXPECT_FALSE(Control("CheckBox35").Checked);
+    ASSERT_TRUE(Model().UserSetChecked("CheckBox36", false));
+    EXPECT_EQ(Hklm("VistaEhomeIdleFix"), 0);
+    ASSERT_TRUE(Model().UserSetChecked("CheckBox35", true));
+    EXPECT_EQ(Hklm("VistaRemoteIdleFix"), 1);
+    EXPECT_TRUE(Control("CheckBox35").Checked);
+    EXPECT_FALSE(Control("CheckBox36").Checked);
+    EXPECT_EQ(BoxCount(), 0u);
 }
 
 TEST_F(StatusPages, DeviceListLoadsOnRequestAndArmsTickedDevices)

@@ -4,6 +4,8 @@
 // the model holds.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ConfiguratorTestBench.h"
 #include "configurator/ConfiguratorWindow.h"
 #include "platform/sim/SimSettingsView.h"
@@ -77,6 +79,55 @@ TEST_F(ConfiguratorWindow, AUsersChangeIsWrittenAndTheViewShowsWhatIsStored)
     EXPECT_EQ(View().State("TrackBar4").Value, before);
     EXPECT_EQ(BoxCount(), 1u);
     ExpectViewMirrorsModel();
+}
+
+// A slider dragged without administrator rights reports on while the
+// refusal is shown, as a box pumps the window's messages: still one box, and
+// the slider goes back to what is stored.
+TEST_F(ConfiguratorWindow, ASliderDraggedWithoutRightsOpensOneBox)
+{
+    Sim.Security().SetAdministrator(false);
+    Start({"DEBUG"});
+    for (const char* slider : {"TrackBar4", "TrackBar5", "TrackBar1"}) {
+        SCOPED_TRACE(slider);
+        const size_t before = BoxCount();
+        const int32_t stored = View().State(slider).Value;
+        bool dragging = true;
+        Sim.Dialogs().WhileShown([&](const cSimMessageBox&) {
+            if (!std::exchange(dragging, false))
+                return;
+            View().Move(slider, stored + 2);
+            View().Move(slider, stored + 3);
+        });
+        ASSERT_TRUE(View().Move(slider, stored + 1));
+        Sim.Dialogs().WhileShown(nullptr);
+        ASSERT_EQ(BoxCount(), before + 1);
+        EXPECT_EQ(LastBox().Caption, "No administrator rights");
+        EXPECT_EQ(View().State(slider).Value, stored);
+        EXPECT_EQ(Control(slider).Position, stored);
+    }
+    ExpectViewMirrorsModel();
+}
+
+// The device list's placeholder is no device: it shows without a check box
+// and cannot be ticked; the devices, once loaded, have theirs.
+TEST_F(ConfiguratorWindow, TheDeviceListsPlaceholderHasNoCheckBox)
+{
+    Sim.Processes().AddProgram({"/devicequery wake_programmable", 0, 100, "LAN\r\n", 0});
+    Sim.Processes().AddProgram({"/devicequery wake_armed", 0, 100, "LAN\r\n", 0});
+    Start();
+    cViewControlState shown = View().State("ListView1");
+    ASSERT_EQ(shown.Rows.size(), 1u);
+    EXPECT_EQ(shown.Rows[0].Text, "No data yet, click Refresh button.");
+    EXPECT_FALSE(shown.RowCheckBoxes);
+    EXPECT_FALSE(View().TickRow("ListView1", 0, true));
+
+    ASSERT_TRUE(View().Press("Button10"));
+    shown = View().State("ListView1");
+    ASSERT_EQ(shown.Rows.size(), 1u);
+    EXPECT_EQ(shown.Rows[0].Text, "LAN");
+    EXPECT_TRUE(shown.RowCheckBoxes);
+    EXPECT_TRUE(shown.Rows[0].Checked);
 }
 
 // The hidden panel rebuilds the page set: the view's tabs follow, and the

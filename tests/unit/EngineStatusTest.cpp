@@ -11,7 +11,7 @@
 #include "shell/EngineStatusBlock.h"
 #include "shell/EngineWatch.h"
 #include "shell/MemoryMappedFile.h"
-#include "shell/StatusDisplay.h"
+#include "configurator/StatusDisplay.h"
 #include "shell/StatusTexts.h"
 #include "RecordingStatusDisplay.h"
 
@@ -142,8 +142,6 @@ TEST(StatusTexts, FollowTheMonitorsState)
     }
     EXPECT_EQ(AttendanceText(true), "Unattended");
     EXPECT_EQ(AttendanceText(false), "Attended");
-    EXPECT_EQ(FormatSeconds(75), "0:01.15");
-    EXPECT_EQ(FormatSeconds(3600 * 12 + 61), "12:01.01");
 }
 
 // The simulated program as the engine's writer and a configurator's reader.

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "shell/StatusDisplay.h"
+#include "configurator/StatusDisplay.h"
 
 // The idle page's labels as the settings window would show them.
 class cRecordingDisplay : public cStatusDisplay {

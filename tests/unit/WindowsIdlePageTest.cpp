@@ -6,7 +6,7 @@
 #include "osconfig/OSConfiguration.h"
 #include "platform/WinConst.h"
 #include "platform/sim/SimWindows.h"
-#include "shell/WindowsIdlePage.h"
+#include "configurator/WindowsIdlePage.h"
 #include "RecordingStatusDisplay.h"
 
 namespace {
@@ -96,6 +96,12 @@ TEST_F(WindowsIdlePage, TextsColoursAndButtonsFollowWhatWindowsReports)
     }
     // Nothing in the log unless asked for.
     EXPECT_EQ(Log().find("User: "), std::string::npos);
+}
+
+TEST(WindowsIdleTimes, AreHoursMinutesAndSeconds)
+{
+    EXPECT_EQ(FormatSeconds(75), "0:01.15");
+    EXPECT_EQ(FormatSeconds(3600 * 12 + 61), "12:01.01");
 }
 
 TEST_F(WindowsIdlePage, ExecutionStateFlagsAreShownAndLoggedInOrder)

@@ -237,6 +237,34 @@ TEST_F(cConfiguratorWineTest, TheIdlePageStoresTheChosenTimeoutAndItsDefaultsOnl
     EXPECT_TRUE(shows("ComboBox3", "5.0 hours"));
 }
 
+// A user without administrator rights drags the standby-delay slider: the
+// thumb reports on while "No administrator rights" is open, and still one
+// box opens; after it the slider shows the stored delay again.
+TEST_F(cConfiguratorWineTest, ASliderDraggedWithoutRightsOpensOneBox)
+{
+    const std::string NO_RIGHTS = "No administrator rights";
+    ASSERT_TRUE(Registry().SetDword(SETTINGS_KEY, "eHomeCloseDelay", 2000));
+    cBoxWatcher& boxes = WatchMessageBoxes();
+    StartHelper("slhnoadmin.exe", {"Slumberhold.exe"});
+    ASSERT_TRUE(Windows().WaitUntilPresent(cSlumberholdProcess::Window(TITLE), WINDOW_TIMEOUT));
+    ASSERT_EQ(Ui({"wait", "30"}).ExitCode, 0);
+    ASSERT_EQ(Ui({"page", "Debug"}).ExitCode, 0);
+    EXPECT_EQ(WithoutSummaryBoxes(boxes.Stop()), WineStartupBoxes());
+
+    // From here the boxes are answered by hand, so that a second one stays.
+    ASSERT_EQ(Ui({"drag", "TrackBar4", "5", "6", "7", "8"}).ExitCode, 0);
+    const cRunResult refused = Ui({"answer", NO_RIGHTS, "OK", "20"});
+    ASSERT_EQ(refused.ExitCode, 0);
+    EXPECT_NE(refused.Output.find("Changing this setting requires administrator rights."), std::string::npos)
+        << refused.Output;
+    EXPECT_EQ(Ui({"answer", NO_RIGHTS, "OK", "3"}).ExitCode, 1) << "a second box";
+    EXPECT_TRUE(Eventually([&] {
+        const std::optional<cShown> slider = Read("TrackBar4");
+        return slider && slider->Text == "2";
+    }));
+    EXPECT_EQ(Registry().Read(SETTINGS_KEY, "eHomeCloseDelay"), DwordEntry(2000));
+}
+
 // Beside an engine the window shows the engine's live status and closes
 // when the engine ends.
 TEST_F(cConfiguratorWineTest, BesideAnEngineTheWindowFollowsItAndEndsWithIt)

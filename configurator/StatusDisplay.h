@@ -28,8 +28,14 @@ struct cExecutionStateView {
     std::string Explanation;
 };
 
+// What a status field shows until its first value arrives.
+namespace StatusText {
+constexpr const char* NOT_YET_SEEN = "-";
+}  // namespace StatusText
+
 // The labels of the status pages of the settings window, which the window
-// implements. The heartbeat hands them their texts once per second.
+// implements. The main window's heartbeat hands them their texts once per
+// second; they are made where the engine runs or read from its status block.
 class cStatusDisplay {
 public:
     virtual ~cStatusDisplay() = default;

@@ -10,9 +10,9 @@ class cMessageLogger;
 class cPersistentBool;
 class cStatusDisplay;
 
-// The Windows idle page: what Windows' own idle detection sees, once per
-// second in the configurator role, and the same figures in the log when
-// LogWindowsIdleDetails is on. Windows is asked quietly: a failed read (a
+// The figures of the Windows idle page (cWindowsIdleSettingsPage): what
+// Windows' own idle detection sees, once per second in the configurator
+// role, and the same figures in the log when LogWindowsIdleDetails is on. Windows is asked quietly: a failed read (a
 // system without these levels) leaves the page as it was rather than showing
 // a message box every second.
 class cWindowsIdlePage {
@@ -33,3 +33,6 @@ private:
     // Null when powrprof.dll cannot be loaded: the page then stays as it is.
     std::unique_ptr<cPowerLibrary> PowerLibrary;
 };
+
+// Seconds as hours, ":", two-digit minutes, ".", two-digit seconds (0:01.15).
+std::string FormatSeconds(uint32_t seconds);

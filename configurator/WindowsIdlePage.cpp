@@ -1,12 +1,13 @@
-#include "shell/WindowsIdlePage.h"
+#include "configurator/WindowsIdlePage.h"
 
+#include <cstdio>
+
+#include "configurator/StatusDisplay.h"
 #include "foundation/MessageLogger.h"
 #include "foundation/PersistentVariables.h"
 #include "osconfig/OSConfiguration.h"
 #include "platform/Platform.h"
 #include "platform/WinConst.h"
-#include "shell/StatusDisplay.h"
-#include "shell/StatusTexts.h"
 
 namespace {
 
@@ -98,4 +99,11 @@ void cWindowsIdlePage::Refresh(cStatusDisplay& display, const std::string& userT
             line += Text::LOG_DISPLAY_REQUIRED;
         Logger.WriteLine(line);
     }
+}
+
+std::string FormatSeconds(uint32_t seconds)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%u:%02u.%02u", seconds / 3600, seconds % 3600 / 60, seconds % 60);
+    return text;
 }
