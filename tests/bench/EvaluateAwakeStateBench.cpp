@@ -82,13 +82,16 @@ BENCHMARK(BM_EvaluateAwakeState)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark
 
 // What the heartbeat adds after the evaluation where the engine runs: the
 // facts with their names, the reasons in words and the report with clock
-// times, once a second.
+// times, once a second. At its worst: Media Center's state, where most
+// conditions count, with every condition set (13 reasons).
 void BM_AwakeReasons(benchmark::State& state)
 {
     cBusyMachine machine(static_cast<int>(state.range(0)));
     const cLocalTime now{2026, 12, 4, 10, 2, 31, 0, 0};
     for (auto _ : state) {
-        const cAwakeFacts facts = machine.Monitor->GetAwakeFacts();
+        cAwakeFacts facts = machine.Monitor->GetAwakeFacts();
+        facts.AwakeState = AS_MEDIACENTER;
+        facts.Conditions |= 0x001FFF07;
         benchmark::DoNotOptimize(MakeAwakeReport(BuildAwakeReasons(facts), facts, now));
     }
 }
