@@ -61,6 +61,7 @@ private:
 };
 
 // The tab order of the pages.
+constexpr int PAGE_ORDER_STATUS = 5;
 constexpr int PAGE_ORDER_SLEEP_STATE = 10;
 constexpr int PAGE_ORDER_USB_XP = 20;
 constexpr int PAGE_ORDER_USB_VISTA = 21;

@@ -10,12 +10,14 @@
 #include "configurator/RebootPage.h"
 #include "configurator/RndPage.h"
 #include "configurator/SleepStatePage.h"
+#include "configurator/StatusPage.h"
 #include "configurator/StatusPages.h"
 #include "configurator/UsbPages.h"
 
 // Every page of the window; the tab order comes from each page's own order.
 void CreatePages(cConfiguratorModel& model)
 {
+    model.AddPage(std::make_unique<cStatusPage>(model));
     model.AddPage(std::make_unique<cSleepStatePage>(model));
     model.AddPage(std::make_unique<cXpUsbPage>(model));
     model.AddPage(std::make_unique<cVistaUsbPage>(model));

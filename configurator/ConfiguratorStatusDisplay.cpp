@@ -1,6 +1,7 @@
 #include "configurator/ConfiguratorStatusDisplay.h"
 
 #include "configurator/ConfiguratorModel.h"
+#include "configurator/StatusPage.h"
 
 cConfiguratorStatusDisplay::cConfiguratorStatusDisplay(cConfiguratorModel& model) : Model(model) {}
 
@@ -72,4 +73,10 @@ void cConfiguratorStatusDisplay::ShowExecutionState(const cExecutionStateView& v
     SetText("StaticText9", view.SystemRequired, view.SystemRequiredColour);
     SetText("StaticText10", view.DisplayRequired, view.DisplayRequiredColour);
     SetText("Label38", view.Explanation);
+}
+
+void cConfiguratorStatusDisplay::ShowAwakeReasons(const cAwakeReport& report)
+{
+    if (auto* page = dynamic_cast<cStatusPage*>(Model.FindPage(STATUS_PAGE_NAME)))
+        page->Show(report);
 }

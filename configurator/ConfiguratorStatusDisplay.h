@@ -22,6 +22,7 @@ public:
     void ShowAttendance(const std::string& text) override;
     void ShowWindowsIdle(const cWindowsIdleView& view) override;
     void ShowExecutionState(const cExecutionStateView& view) override;
+    void ShowAwakeReasons(const cAwakeReport& report) override;
 
 private:
     // Sets the text (and colour) of a control; the view hears only of a change.

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "detection/AwakeReport.h"
+
 // Colours in the Windows form (0x00BBGGRR), and the system colour of button
 // faces as the settings window's toolkit names it.
 constexpr uint32_t COLOUR_RED = 0x0000FF;
@@ -51,6 +53,8 @@ public:
     // The Windows idle page.
     virtual void ShowWindowsIdle(const cWindowsIdleView& view) = 0;
     virtual void ShowExecutionState(const cExecutionStateView& view) = 0;
+    // The Status page: why the machine is awake.
+    virtual void ShowAwakeReasons(const cAwakeReport& report) = 0;
 };
 
 // For a process without the settings window: the texts go nowhere.
@@ -64,4 +68,5 @@ public:
     void ShowAttendance(const std::string&) override {}
     void ShowWindowsIdle(const cWindowsIdleView&) override {}
     void ShowExecutionState(const cExecutionStateView&) override {}
+    void ShowAwakeReasons(const cAwakeReport&) override {}
 };

@@ -40,7 +40,8 @@ void cSessionSensor::Seen(const cNetSession& session)
     for (const std::string& user : Users) {
         if (!EqualsIgnoringCase(session.UserName, user))
             continue;
-        cTrigger& trigger = TriggerOf(session.UserName);
+        cSessionTrigger& trigger = TriggerOf(session.UserName);
+        trigger.SetClientName(session.ClientName);
         if (session.IdleSeconds <= NET_SESSION_ACTIVE_IDLE_SECONDS)
             Count(trigger);
         else
@@ -48,12 +49,14 @@ void cSessionSensor::Seen(const cNetSession& session)
     }
 }
 
-cTrigger& cSessionSensor::TriggerOf(const std::string& userName)
+cSessionTrigger& cSessionSensor::TriggerOf(const std::string& userName)
 {
+    // Only session triggers are ever added to this sensor.
     for (auto& trigger : Triggers)
         if (trigger->GetName() == userName)
-            return *trigger;
-    return Add(std::make_unique<cSessionTrigger>(userName, SESSION_CATEGORIES, Now()));
+            return static_cast<cSessionTrigger&>(*trigger);
+    return static_cast<cSessionTrigger&>(
+        Add(std::make_unique<cSessionTrigger>(userName, SESSION_CATEGORIES, Now())));
 }
 
 void cSessionSensor::WakeReset()
@@ -72,4 +75,14 @@ uint32_t cSessionSensor::GetLatestActivity()
             latest = trigger->LastSeen();
     }
     return latest;
+}
+
+std::vector<cNetworkUser> cSessionSensor::GetUsersSeenWithin(uint32_t withinMs)
+{
+    const uint32_t now = Now();
+    std::vector<cNetworkUser> users;
+    for (const auto& trigger : Triggers)
+        if (now - trigger->LastSeen() < withinMs)
+            users.push_back({trigger->GetName(), static_cast<const cSessionTrigger&>(*trigger).GetClientName()});
+    return users;
 }

@@ -19,6 +19,23 @@ constexpr const char* NON_IDLE_NETWORKSESSIONS_KEY = "Non Idle Networksessions";
 class cSessionTrigger : public cTrigger {
 public:
     cSessionTrigger(const std::string& name, uint32_t categories, uint32_t now) : cTrigger(name, 0, categories, now) {}
+
+    // The client of the user's session seen last, as the session names it.
+    const std::string& GetClientName() const { return ClientName; }
+    void SetClientName(const std::string& client)
+    {
+        if (client != ClientName)
+            ClientName = client;
+    }
+
+private:
+    std::string ClientName;
+};
+
+// A listed network user and the client machine of its session.
+struct cNetworkUser {
+    std::string User;
+    std::string Client;
 };
 
 // Watches the network file sessions of the users of the
@@ -34,13 +51,15 @@ public:
     // The latest last-seen tick of all triggers, or 10 hours ago when none
     // is later.
     uint32_t GetLatestActivity();
+    // The users seen within the last withinMs milliseconds, in trigger order.
+    std::vector<cNetworkUser> GetUsersSeenWithin(uint32_t withinMs);
 
 protected:
     void Scan() override;
 
 private:
     void Seen(const cNetSession& session);
-    cTrigger& TriggerOf(const std::string& userName);
+    cSessionTrigger& TriggerOf(const std::string& userName);
 
     cSessions& Sessions;
     const std::vector<std::string> Users;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "detection/MediaCenterExtender.h"
+#include "detection/RecordingMonitorLimits.h"
 #include "engine/McePowerManager.h"
 #include "osconfig/OSConfiguration.h"
 #include "foundation/MessageLogger.h"
@@ -14,15 +15,6 @@
 
 namespace {
 
-// Seconds a recording keeps an automatic wake going: after a wake, and once
-// a recording has been seen.
-constexpr uint32_t WAKE_RECORDING_GRACE = 360;
-constexpr uint32_t RECORDING_GRACE = 30;
-// A recording within this many seconds also keeps Media Center awake.
-constexpr uint32_t RECENT_RECORDING_SECONDS = 30;
-// An extender, Remote Desktop or network session keeps the machine awake
-// this many seconds after it was last in use.
-constexpr uint32_t REMOTE_SESSION_SECONDS = 300;
 // Evaluations further apart than this mean that the machine slept or the
 // timer stalled: every idle period starts again.
 constexpr uint32_t EVALUATION_GAP_SECONDS = 60;
@@ -31,8 +23,6 @@ constexpr uint32_t DEFAULT_RESUME_DELAY = 60000;
 // The longest list of trigger names that is logged.
 constexpr size_t MAX_TRIGGER_NAMES = 199;
 
-// GetTitleBarInfo: a window without a visible caption is full screen.
-constexpr uint32_t STATE_SYSTEM_INVISIBLE = 0x00008000;
 constexpr uint32_t ES_AWAYMODE_REQUIRED = 0x00000040;
 
 const char* AwakeStateName(int state)
@@ -60,29 +50,7 @@ std::string Hex8(uint32_t value)
     return text;
 }
 
-// Whether seconds is at most the limit; a negative limit is never reached.
-bool AtMost(uint32_t seconds, int32_t limit)
-{
-    return static_cast<int64_t>(seconds) <= static_cast<int64_t>(limit);
-}
-
 }  // namespace
-
-cRecordingMonitorSettings::cRecordingMonitorSettings(cRegistry& registry)
-    : RecordingMonitorEnabled(registry, "RecordingMonitorEnabled", HIVE_LOCAL_MACHINE, true),
-      MceIdleDetectionEnabled(registry, "MceIdleDetectionEnabled", HIVE_LOCAL_MACHINE, true),
-      UserInputIdleDetection(registry, "UserInputIdleDetection", HIVE_LOCAL_MACHINE, false),
-      MceIdleTimeout(registry, "MceIdleTimeout", HIVE_LOCAL_MACHINE, 1800),
-      UserInputIdleTimeout(registry, "UserInputIdleTimeout", HIVE_LOCAL_MACHINE, 18000),
-      PausedIsIdle(registry, "PausedIsIdle", HIVE_LOCAL_MACHINE, false),
-      ForceAwayWhenExtenderInUse(registry, "ForceAwayWhenExtenderInUse", HIVE_LOCAL_MACHINE, true),
-      IgnoreSuspendBlock(registry, "IgnoreSuspendBlock", HIVE_LOCAL_MACHINE, true),
-      OnlyIfForegroundApplication(registry, "OnlyIfForegroundApplication", HIVE_LOCAL_MACHINE, true),
-      OnlyIfFullscreen(registry, "OnlyIfFullscreen", HIVE_LOCAL_MACHINE, true),
-      DebugRecordingMonitor(registry, "DebugRecordingMonitor", HIVE_LOCAL_MACHINE, false),
-      LogActivity(registry, "LogActivity", HIVE_LOCAL_MACHINE, false)
-{
-}
 
 // ---------------------------------------------------------------------------
 // Construction
@@ -107,6 +75,7 @@ cRecordingMonitor::cRecordingMonitor(cPlatform& platform, cMcePowerManager& engi
     MediaCenterIdleSince = now;
     LastEvaluationTick = now;
     ResumeTick = now;
+    SuspendedSince = now;
     RecordingGrace = Settings.DebugRecordingMonitor ? RECORDING_GRACE : WAKE_RECORDING_GRACE;
     AwakeState = AS_UNKNOWN;
     // -1 makes the first evaluation log the count.
@@ -130,6 +99,8 @@ void cRecordingMonitor::Suspend()
 {
     if (Settings.LogActivity)
         Log("RecordingMonitor Suspend");
+    if (!DetectionSuspended)
+        SuspendedSince = Now();
     DetectionSuspended = true;
     ResumeDelay = 0;
 }
@@ -146,6 +117,8 @@ void cRecordingMonitor::ResetForWake()
 {
     ProcessSensor.WakeReset();
     SessionSensor.WakeReset();
+    WokeSinceStart = true;
+    LastWakeTick = Now();
     AwakeState = AS_SUSPENDED;
     RecordingGrace = Settings.DebugRecordingMonitor ? RECORDING_GRACE : WAKE_RECORDING_GRACE;
 }
@@ -155,32 +128,6 @@ void cRecordingMonitor::RestartIdleTimers()
     const uint32_t now = Now();
     MediaCenterIdleSince = now;
     LastRecordingTick = now;
-}
-
-// ---------------------------------------------------------------------------
-// Settings
-
-bool cRecordingMonitor::IsRecordingMonitorEnabled()
-{
-    if (!Engine)
-        return Settings.RecordingMonitorEnabled;
-    return IsRecordingMonitorEnabled(Engine->Settings.SleepState == SLEEP_STATE_HIBERNATION,
-                                     Engine->Settings.TreatUnattendedAsAutomatic);
-}
-
-bool cRecordingMonitor::IsRecordingMonitorEnabled(bool hibernation, bool treatUnattendedAsAutomatic)
-{
-    // With hibernation the system's report of an automatic wake is not
-    // trusted, so only unattended wakes can end automatically.
-    Settings.RecordingMonitorEnabled.SetEnabled(RECORDING_MONITOR_NEEDS_NON_USER_WAKES,
-                                                !hibernation || treatUnattendedAsAutomatic);
-    return Settings.RecordingMonitorEnabled;
-}
-
-bool cRecordingMonitor::CanEnableRecordingMonitor()
-{
-    IsRecordingMonitorEnabled();
-    return Settings.RecordingMonitorEnabled.IsEnabled();
 }
 
 // ---------------------------------------------------------------------------
@@ -209,6 +156,8 @@ void cRecordingMonitor::EvaluateAwakeState()
     // at every evaluation, so a change takes effect at the next one.
     const cWakeKind wake = Engine->GetWakeKind();
     const bool nonUser = wake.IsNonUserResume();
+    LastWake = wake;
+    LastInputTick = lastInput;
     if (nonUser != NonUser) {
         RestartIdleTimers();
         NonUser = nonUser;
@@ -234,6 +183,7 @@ void cRecordingMonitor::EvaluateAwakeState()
     const bool logActivity = Settings.LogActivity;
     const bool forceAway = Settings.ForceAwayWhenExtenderInUse;
     const int32_t mceIdleTimeout = Settings.MceIdleTimeout;
+    MceIdleTimeoutRead = mceIdleTimeout;
 
     // 6. Media Center sessions and recordings; 7. programs and network users.
     ReadMediaCenterSessions(now, logActivity);
@@ -322,7 +272,7 @@ void cRecordingMonitor::EvaluateAwakeState()
     const uint32_t conditions = BuildConditions(readings);
     if (conditions != StayAwakeConditions) {
         Log("StayAwakeConditions: " + Hex8(conditions) + " (" + Hex8(conditions ^ StayAwakeConditions) + ")");
-        StayAwakeConditions = conditions;
+        SetConditions(conditions, now);
     }
 
     // 19. Activity line.
@@ -336,6 +286,7 @@ void cRecordingMonitor::EvaluateAwakeState()
 
 void cRecordingMonitor::ReadMediaCenterSessions(uint32_t now, bool logActivity)
 {
+    const bool wasRecording = Reading.ActiveRecordings > 0;
     Reading = SessionReader.Read(Settings.PausedIsIdle, logActivity);
     Monitored = true;
     // Media Center idle time counts from its start, and from its last activity.
@@ -345,6 +296,9 @@ void cRecordingMonitor::ReadMediaCenterSessions(uint32_t now, bool logActivity)
     if (!Reading.MediaCenterIdle)
         MediaCenterIdleSince = now;
     if (Reading.ActiveRecordings > 0) {
+        if (!wasRecording)
+            RecordingStartTick = now;
+        LastRecordingSeenTick = now;
         LastRecordingTick = now;
         RecordingGrace = RECORDING_GRACE;
     }
@@ -387,65 +341,6 @@ uint32_t cRecordingMonitor::GetSystemExecutionState()
     return read ? state : 0;
 }
 
-uint32_t cRecordingMonitor::BuildConditions(const cReadings& readings)
-{
-    const uint32_t now = readings.Now;
-    const uint32_t secsRec = SecondsSince(now, LastRecordingTick);
-    const uint32_t secsMc = SecondsSince(now, MediaCenterIdleSince);
-    const uint32_t secsInp = SecondsSince(now, readings.LastInput);
-    const int32_t mceIdleTimeout = readings.MceIdleTimeout;
-
-    uint32_t conditions = SA_ALWAYS;
-    if (!IsRecordingMonitorEnabled(readings.Wake.Hibernation, readings.Wake.TreatUnattendedAsAutomatic))
-        conditions |= SA_REC_DISABLED;
-    if (!Settings.MceIdleDetectionEnabled)
-        conditions |= SA_MC_IDLE_DISABLED;
-    if (!Settings.UserInputIdleDetection)
-        conditions |= SA_INPUT_IDLE_DISABLED;
-    if (secsRec <= RecordingGrace)
-        conditions |= SA_REC_GRACE;
-    if (secsRec <= RECENT_RECORDING_SECONDS)
-        conditions |= SA_REC_RECENT;
-    if (AtMost(secsMc, mceIdleTimeout))
-        conditions |= SA_MC_BUSY;
-    if (Applications[2] > 0)
-        conditions |= SA_APPS_NON_USER;
-    if (Applications[0] > 0)
-        conditions |= SA_APPS;
-    // With away mode forced, an extender keeps the machine awake only in
-    // away mode: otherwise away mode itself does.
-    if ((!readings.ForceAway || readings.Wake.AwayMode) &&
-        SecondsSince(now, LastExtenderTick) <= REMOTE_SESSION_SECONDS)
-        conditions |= SA_EXTENDER;
-    if (!Settings.IgnoreSuspendBlock && readings.ExecutionState != 0)
-        conditions |= SA_EXEC_STATE;
-    if (AtMost(secsInp, mceIdleTimeout))
-        conditions |= SA_INPUT_MC;
-    if (AtMost(secsInp, Settings.UserInputIdleTimeout))
-        conditions |= SA_INPUT;
-    if (SecondsSince(now, LastRdpTick) <= REMOTE_SESSION_SECONDS)
-        conditions |= SA_RDP;
-    if (SecondsSince(now, SessionSensor.GetLatestActivity()) < REMOTE_SESSION_SECONDS)
-        conditions |= SA_NET_SESSION;
-    return conditions | WindowConditions(readings.MediaCenterWindow);
-}
-
-uint32_t cRecordingMonitor::WindowConditions(WindowHandle window)
-{
-    if (window == 0)
-        return 0;
-    uint32_t conditions = 0;
-    if (Settings.OnlyIfFullscreen) {
-        // A window whose caption cannot be queried counts as full screen.
-        cTitleBarStates states{};
-        if (Platform.Windowing.GetTitleBarInfo(window, states) && !(states[0] & STATE_SYSTEM_INVISIBLE))
-            conditions |= SA_NOT_FULLSCREEN;
-    }
-    if (Settings.OnlyIfForegroundApplication && Platform.Windowing.GetForegroundWindow() != window)
-        conditions |= SA_NOT_FOREGROUND;
-    return conditions;
-}
-
 void cRecordingMonitor::LogActivityLine(uint32_t secsRec, uint32_t secsMc, uint32_t secsInp, int32_t mceIdleTimeout)
 {
     std::string line = "Rec: " + std::to_string(secsRec) + "(" + std::to_string(RECENT_RECORDING_SECONDS) + ")";
@@ -455,32 +350,6 @@ void cRecordingMonitor::LogActivityLine(uint32_t secsRec, uint32_t secsMc, uint3
         line += " (MC: " + std::to_string(secsMc) + ")";
     line += " Inp: " + std::to_string(secsInp) + " Exe: " + std::to_string(Applications[0]);
     Log(line);
-}
-
-void cRecordingMonitor::Decide(int state, uint32_t conditions)
-{
-    if (state == AS_NON_USER) {
-        if ((conditions & IDLE_MASK_NON_USER) == 0)
-            RequestSleep(Engine->IsAutomaticResume() ? "Automatic-resume idle period detected"
-                                                    : "Unattended-resume idle period detected",
-                         true);
-    } else if (state == AS_MEDIACENTER) {
-        // Both periods may be reached at once: two requests, in this order.
-        if ((conditions & IDLE_MASK_MEDIA_CENTER_IDLE) == 0)
-            RequestSleep("'Media Center is running and idle' idle period detected", false);
-        if ((conditions & IDLE_MASK_NO_INPUT) == 0)
-            RequestSleep("'Media Center is running and no user input' idle period detected", false);
-    }
-}
-
-void cRecordingMonitor::RequestSleep(const char* period, bool fromAutomatic)
-{
-    Log(period);
-    // Restarted on both sides: if the machine does not sleep, the same
-    // period comes again only after its full time.
-    RestartIdleTimers();
-    Engine->RequestSuspend(fromAutomatic);
-    RestartIdleTimers();
 }
 
 // ---------------------------------------------------------------------------

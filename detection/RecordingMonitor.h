@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "detection/AwakeFacts.h"
 #include "detection/McsaClient.h"
 #include "detection/NetSessionSensor.h"
 #include "detection/ProcessSensor.h"
@@ -142,6 +143,11 @@ public:
     int GetExtendersInUse() const { return ExtendersInUse; }
     uint32_t GetLastRecordingTick() const { return LastRecordingTick; }
     uint32_t GetStayAwakeConditions() const { return StayAwakeConditions; }
+    // What the latest evaluation knew, with the names of the listed programs
+    // and network users behind its counts, for the reasons shown to the
+    // user. Gathered only here, on request: the evaluation keeps nothing
+    // more than its own figures for it.
+    cAwakeFacts GetAwakeFacts();
     // The time since the tick as hours:minutes.seconds, such as 1:02.05.
     std::string FormatElapsed(uint32_t tick);
 
@@ -170,6 +176,7 @@ private:
     uint32_t WindowConditions(WindowHandle mediaCenterWindow);
     void LogActivityLine(uint32_t secsRec, uint32_t secsMc, uint32_t secsInp, int32_t mceIdleTimeout);
     void Decide(int state, uint32_t conditions);
+    void SetConditions(uint32_t conditions, uint32_t now);
     void RequestSleep(const char* period, bool fromAutomatic);
     uint32_t Now();
     void Log(const std::string& text, bool first = true);
@@ -199,6 +206,22 @@ private:
     bool DetectionSuspended = false;
     uint32_t ResumeDelay = 0;
     uint32_t ResumeTick;
+    uint32_t SuspendedSince;
+
+    // For the reasons: the last wake, the start of the present recording
+    // and the last tick a recording was really seen.
+    bool WokeSinceStart = false;
+    uint32_t LastWakeTick = 0;
+    uint32_t RecordingStartTick = 0;
+    uint32_t LastRecordingSeenTick = 0;
+    // The wake's kind and the timeouts as the latest evaluation read them.
+    cWakeKind LastWake;
+    int32_t MceIdleTimeoutRead = 0;
+    int32_t UserInputIdleTimeoutRead = 0;
+    uint32_t LastInputTick = 0;
+    // The tick at which each bit of the conditions was last set; updated
+    // only when the conditions change.
+    std::array<uint32_t, 32> ConditionSince{};
 
     bool NonUser = false;
     int AwakeState;

@@ -63,6 +63,14 @@ bool cNotifyIcon::ShowBalloon(const std::string& title, const std::string& text,
     return Platform.Shell.NotifyIcon(NIM_MODIFY, Data);
 }
 
+bool cNotifyIcon::SetTip(const std::string& tip)
+{
+    CopyCut(Data.Tip, tip);
+    cNotifyIconData change = Data;
+    change.Flags = NIF_TIP;
+    return Platform.Shell.NotifyIcon(NIM_MODIFY, change);
+}
+
 bool cNotifyIcon::HandleCallbackMessage(intptr_t mouseEvent)
 {
     switch (mouseEvent) {

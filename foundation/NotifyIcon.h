@@ -30,6 +30,10 @@ public:
     // Title and text are cut to their fields; the icon type is NIIF_*. The
     // balloon needs the icon in the tray.
     bool ShowBalloon(const std::string& title, const std::string& text, uint32_t iconType);
+    // A new tooltip, cut to its field; a balloon shown before does not
+    // appear again. False when the shell refused (the icon is not in the
+    // tray): the record keeps the tip for when it is placed.
+    bool SetTip(const std::string& tip);
     // Not owned; null for none.
     void SetPopupMenu(cPopupMenu* menu) { PopupMenu = menu; }
     void SetDefaultItem(cMenuItem* item) { DefaultItem = item; }

@@ -9,7 +9,8 @@
 //   0   format version (signed 32-bit)   12  time since the last user input
 //   4   8 bytes, zero                    112 Media Center state
 //   312 extenders in use (unsigned 32)   212 recordings
-// The rest of the mapping is zero. There is no lock: a reader may see a text
+// From 320 on the engine's awake reasons follow (EngineReasonsBlock.h); an
+// older engine leaves that area zero, as the rest of the mapping. There is no lock: a reader may see a text
 // half replaced, but never one without its terminating zero.
 constexpr const char* ENGINE_STATUS_BLOCK_NAME = "SLH_EngineStatus";
 constexpr uint32_t ENGINE_STATUS_MAPPING_SIZE = 4096;

@@ -4,6 +4,7 @@
 
 #include "configurator/StatusDisplay.h"
 #include "platform/Platform.h"
+#include "shell/EngineReasonsBlock.h"
 #include "shell/EngineStatusBlock.h"
 #include "shell/MemoryMappedFile.h"
 #include "shell/StatusTexts.h"
@@ -25,6 +26,7 @@ bool cEngineWatch::Tick(cStatusDisplay& display)
         display.ShowRecording(status.Recording);
         display.ShowLastUserInput(status.LastUserInput);
         display.ShowExtendersInUse(std::to_string(status.ExtendersInUse));
+        display.ShowAwakeReasons(ReadEngineReasons(view));
     } else {
         display.ShowMediaCenterState(StatusText::INCOMPATIBLE_ENGINE);
     }

@@ -20,6 +20,7 @@
 #include "osconfig/WakeDevice.h"
 #include "targets/MediaCenterContract.h"
 #include "platform/WinConst.h"
+#include "shell/AwakeStatusPublisher.h"
 #include "shell/EngineStatusBlock.h"
 #include "shell/EngineWatch.h"
 #include "shell/MemoryMappedFile.h"
@@ -87,6 +88,7 @@ TfMain::TfMain(cPlatform& platform)
     WakeDevices = std::make_unique<cWakeDeviceList>(Platform);
     Monitor = std::make_unique<cRecordingMonitor>(Platform, *Engine, *Version, *Logger, *SessionCounter);
     IdleFix = std::make_unique<cEhomeIdleFix>(Platform, *Engine, *Monitor, *Logger, *Version);
+    AwakeStatus = std::make_unique<cAwakeStatusPublisher>(Platform, *Monitor);
     EngineWatch = std::make_unique<cEngineWatch>(Platform, *StatusBlock);
     WindowsIdlePage = std::make_unique<cWindowsIdlePage>(Platform, *OSConfiguration, *Logger, *LogWindowsIdleDetails);
     // Before the icon is in the tray the balloon waits in the icon's record
@@ -129,6 +131,7 @@ TfMain::~TfMain()
     WindowsIdlePage.reset();
     EngineWatch.reset();
     IdleFix.reset();
+    AwakeStatus.reset();
     Monitor.reset();
     WakeDevices.reset();
     // Removes itself from the tray; before the menu it refers to.
@@ -515,6 +518,8 @@ void TfMain::PublishEngineStatus()
     Display->ShowExtendersInUse(std::to_string(status.ExtendersInUse));
     if (Flags.EngineRole)
         WriteEngineStatus(StatusBlock->WritableView(), status);
+    AwakeStatus->Publish(*Display, Flags.EngineRole ? StatusBlock->WritableView() : std::span<uint8_t>(),
+                         Flags.EngineRole ? NotifyIcon.get() : nullptr);
 }
 
 void TfMain::RefreshIdleDebugPage()

@@ -27,6 +27,7 @@ class cEngineWatch;
 class cWindowsIdlePage;
 class cConfiguratorModel;
 class cConfiguratorWindow;
+class cAwakeStatusPublisher;
 
 // Private messages of the main window.
 constexpr uint32_t MSG_TRAY_CALLBACK = 34765;
@@ -138,6 +139,8 @@ private:
     // Filled only when the settings window asks.
     std::unique_ptr<cWakeDeviceList> WakeDevices;
     std::unique_ptr<cRecordingMonitor> Monitor;
+    // The reasons the machine is awake: Status page, status block, tooltip.
+    std::unique_ptr<cAwakeStatusPublisher> AwakeStatus;
     // Goes with the engine at session end.
     std::unique_ptr<cEhomeIdleFix> IdleFix;
     std::unique_ptr<cEngineWatch> EngineWatch;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "detection/AwakeReasons.h"
+#include "detection/AwakeReport.h"
 #include "detection/MediaCenterExtender.h"
 #include "detection/RecordingMonitor.h"
 #include "targets/MediaCenterContract.h"
@@ -77,6 +79,23 @@ void BM_EvaluateAwakeState(benchmark::State& state)
     benchmark::DoNotOptimize(machine.Monitor->GetStayAwakeConditions());
 }
 BENCHMARK(BM_EvaluateAwakeState)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// What the heartbeat adds after the evaluation where the engine runs: the
+// facts with their names, the reasons in words and the report with clock
+// times, once a second. At its worst: Media Center's state, where most
+// conditions count, with every condition set (13 reasons).
+void BM_AwakeReasons(benchmark::State& state)
+{
+    cBusyMachine machine(static_cast<int>(state.range(0)));
+    const cLocalTime now{2026, 12, 4, 10, 2, 31, 0, 0};
+    for (auto _ : state) {
+        cAwakeFacts facts = machine.Monitor->GetAwakeFacts();
+        facts.AwakeState = AS_MEDIACENTER;
+        facts.Conditions |= 0x001FFF07;
+        benchmark::DoNotOptimize(MakeAwakeReport(BuildAwakeReasons(facts), facts, now));
+    }
+}
+BENCHMARK(BM_AwakeReasons)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sim/SimWindows.h"
+#include "shell/EngineReasonsBlock.h"
 #include "shell/EngineStatusBlock.h"
 #include "shell/EngineWatch.h"
 #include "shell/MemoryMappedFile.h"
@@ -27,11 +28,22 @@ public:
     void ShowAttendance(const std::string& text) override { Check(text); }
     void ShowWindowsIdle(const cWindowsIdleView&) override {}
     void ShowExecutionState(const cExecutionStateView&) override {}
+    void ShowAwakeReasons(const cAwakeReport& report) override
+    {
+        if (report.Rows.size() > ENGINE_REASON_ROWS)
+            std::abort();
+        // Each text within its slot: the widest holds 159 characters.
+        for (const std::string* text : {&report.Main, &report.SleepWhen, &report.LastWake})
+            Check(*text, 159);
+        for (const cAwakeReportRow& row : report.Rows)
+            for (const std::string* text : {&row.What, &row.Detail, &row.Since})
+                Check(*text, 127);
+    }
 
 private:
-    static void Check(const std::string& text)
+    static void Check(const std::string& text, size_t longest = 99)
     {
-        if (text.size() > 99)
+        if (text.size() > longest)
             std::abort();
     }
 };
@@ -51,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     cEngineStatus status;
     if (ReadEngineStatus({data, size}, status) && size < ENGINE_STATUS_BLOCK_LENGTH)
+        std::abort();
+    const cAwakeReport reasons = ReadEngineReasons({data, size});
+    if (reasons.Published && (size < ENGINE_REASONS_END || reasons.Rows.size() > ENGINE_REASON_ROWS))
         std::abort();
 
     cMemoryMappedFile reader(machine.Sim.Get(), ENGINE_STATUS_BLOCK_NAME, ENGINE_STATUS_MAPPING_SIZE, 0);

@@ -42,8 +42,8 @@ protected:
     // Pages of this window that other pages may join in between.
     std::vector<std::string> OwnCaptions()
     {
-        static const std::vector<std::string> OWN = {"Sleep state", "USB",   "Devices",  "Windows idle", "Idle debug",
-                                                     "Debug",       "R&&D",  "Extender", "About"};
+        static const std::vector<std::string> OWN = {"Status", "Sleep state", "USB",      "Devices", "Windows idle",
+                                                     "Idle debug", "Debug", "R&&D", "Extender", "About"};
         std::vector<std::string> captions;
         for (const std::string& caption : VisibleCaptions())
             if (std::find(OWN.begin(), OWN.end(), caption) != OWN.end())
@@ -247,11 +247,11 @@ TEST_F(PowerPages, PageSetFollowsTheWindowsFamilyAndTheModes)
     };
     const cCase cases[] = {
         {"Windows 7", eWindows::Windows7, {},
-         {"Sleep state", "USB", "Devices", "Windows idle", "Debug", "Extender", "About"}, "TabSheet13"},
-        {"Windows XP", eWindows::XP, {}, {"Sleep state", "USB", "Devices", "Windows idle", "Debug", "About"},
+         {"Status", "Sleep state", "USB", "Devices", "Windows idle", "Debug", "Extender", "About"}, "TabSheet13"},
+        {"Windows XP", eWindows::XP, {}, {"Status", "Sleep state", "USB", "Devices", "Windows idle", "Debug", "About"},
          "TabSheet2"},
         {"idle-debug mode", eWindows::Vista, {"IDLE"},
-         {"Sleep state", "USB", "Devices", "Windows idle", "Idle debug", "Debug", "Extender", "About"},
+         {"Status", "Sleep state", "USB", "Devices", "Windows idle", "Idle debug", "Debug", "Extender", "About"},
          "TabSheet13"},
     };
     for (const cCase& c : cases) {

@@ -56,7 +56,7 @@ TEST_F(ConfiguratorWindow, ShowsTheVisiblePagesInTabOrderInTheSystemsFont)
         Start();
         EXPECT_EQ(View().Tabs(), VisibleCaptions());
         EXPECT_EQ(View().FontName(), c.Font);
-        EXPECT_EQ(View().SelectedPage(), "Sleep state");
+        EXPECT_EQ(View().SelectedPage(), "Status");
         ExpectViewMirrorsModel();
     }
 }

@@ -18,9 +18,16 @@ public:
         ++IdleShown;
     }
     void ShowExecutionState(const cExecutionStateView& view) override { Execution = view; }
+    void ShowAwakeReasons(const cAwakeReport& report) override
+    {
+        Reasons = report;
+        ++ReasonsShown;
+    }
 
     std::string MediaCenter = "-", Recording = "-", LastInput = "-", Extenders = "-", Row, Attendance;
     cWindowsIdleView Idle;
     int IdleShown = 0;
     cExecutionStateView Execution;
+    cAwakeReport Reasons;
+    int ReasonsShown = 0;
 };

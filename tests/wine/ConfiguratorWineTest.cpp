@@ -128,14 +128,14 @@ TEST_F(cConfiguratorWineTest, AWindows7MachineShowsItsPagesInTabOrder)
         std::vector<std::string> Tabs;
     };
     const cCase cases[] = {
-        {false, {}, {"Sleep state", "USB", "Devices", "Windows idle", "Reboot", "Debug", "Extender", "About"}},
+        {false, {}, {"Status", "Sleep state", "USB", "Devices", "Windows idle", "Reboot", "Debug", "Extender", "About"}},
         {true,
          {},
-         {"Sleep state", "USB", "Devices", "Windows idle", "eHome", "Reboot", "Idle", "Auto tasks", "Debug",
+         {"Status", "Sleep state", "USB", "Devices", "Windows idle", "eHome", "Reboot", "Idle", "Auto tasks", "Debug",
           "Extender", "About"}},
         {true,
          {"DEBUG"},
-         {"Sleep state", "USB", "Devices", "Windows idle", "eHome", "MediaPortal", "Reboot", "Idle", "Auto tasks",
+         {"Status", "Sleep state", "USB", "Devices", "Windows idle", "eHome", "MediaPortal", "Reboot", "Idle", "Auto tasks",
           "Debug", "R&D", "Extender", "About"}},
     };
     cBoxWatcher& boxes = WatchMessageBoxes();
@@ -297,6 +297,35 @@ TEST_F(cConfiguratorWineTest, BesideAnEngineTheWindowFollowsItAndEndsWithIt)
         const std::optional<cShown> later = Read("Label22");
         return first && later && later->Text != first->Text && std::regex_match(later->Text, idleTime);
     }));
+
+    ASSERT_TRUE(engine.Close(ENGINE_TITLE));
+    EXPECT_EQ(engine.WaitForExit(EXIT_TIMEOUT), 0);
+    EXPECT_EQ(Program->WaitForExit(EXIT_TIMEOUT), 0);
+}
+
+// Beside an engine whose Media Center runs (slhfrontend stands in for its
+// window), the Status page shows the engine's reason: a listed program that
+// runs, by its name.
+TEST_F(cConfiguratorWineTest, BesideAnEngineTheStatusPageShowsTheProgramThatKeepsItAwake)
+{
+    // Detection starts a second after the engine; the stand-in is the listed program.
+    ASSERT_TRUE(Registry().SetDword(SETTINGS_KEY, "SuspendIdleOnResume", 1000));
+    ASSERT_TRUE(Registry().SetString(std::string(SETTINGS_KEY) + "\\Non Idle Applications", "1", "slhfrontend.exe"));
+    WatchMessageBoxes();
+    StartHelper("slhfrontend.exe", {"shell"});
+    ASSERT_TRUE(Windows().WaitUntilPresent({"eHome Render Window", ""}, UI_TIMEOUT));
+    cSlumberholdProcess& engine = StartSlumberhold({"ENGINE"});
+    ASSERT_TRUE(engine.WaitForWindow(ENGINE_TITLE, WINDOW_TIMEOUT));
+    StartWindow();
+    ASSERT_EQ(Ui({"page", "Status"}).ExitCode, 0);
+    std::vector<std::string> rows;
+    EXPECT_TRUE(Eventually([&] {
+        rows = Lines(Ui({"rows", "ListViewReasons"}).Output);
+        return std::find(rows.begin(), rows.end(), "0\tProgram running: slhfrontend.exe") != rows.end();
+    })) << testing::PrintToString(rows);
+    const std::optional<cShown> lastWake = Read("StaticTextLastWake");
+    ASSERT_TRUE(lastWake);
+    EXPECT_EQ(lastWake->Text, "None since Slumberhold started");
 
     ASSERT_TRUE(engine.Close(ENGINE_TITLE));
     EXPECT_EQ(engine.WaitForExit(EXIT_TIMEOUT), 0);
