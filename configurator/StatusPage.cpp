@@ -1,9 +1,9 @@
 #include "configurator/StatusPage.h"
 
 #include "configurator/ConfiguratorModel.h"
+#include "configurator/StatusDisplay.h"
 #include "detection/AwakeReasonTexts.h"
 #include "detection/AwakeReport.h"
-#include "shell/StatusTexts.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "shell/AwakeStatusPublisher.h"
 
+#include "configurator/StatusDisplay.h"
 #include "detection/AwakeReasons.h"
 #include "detection/AwakeReport.h"
 #include "detection/RecordingMonitor.h"
 #include "platform/Platform.h"
 #include "shell/EngineReasonsBlock.h"
-#include "shell/StatusDisplay.h"
 
 cAwakeStatusPublisher::cAwakeStatusPublisher(cPlatform& platform, cRecordingMonitor& monitor)
     : Platform(platform), Monitor(monitor)
