@@ -1,6 +1,7 @@
 #include "configurator/StatusPage.h"
 
 #include "configurator/ConfiguratorModel.h"
+#include "configurator/SleepHistoryReport.h"
 #include "configurator/StatusDisplay.h"
 #include "detection/AwakeReasonTexts.h"
 #include "detection/AwakeReport.h"
@@ -11,6 +12,7 @@ constexpr const char* REASONS = "ListViewReasons";
 constexpr const char* MAIN = "StaticTextStatusMain";
 constexpr const char* SLEEP_WHEN = "StaticTextSleepWhen";
 constexpr const char* LAST_WAKE = "StaticTextLastWake";
+constexpr const char* SLEEP_HISTORY = "ButtonSleepHistory";
 // The list's "Detail" and "Since" columns; "Reason" takes the rest.
 constexpr int DETAIL_COLUMN_WIDTH = 260;
 constexpr int SINCE_COLUMN_WIDTH = 110;
@@ -29,10 +31,14 @@ cStatusPage::cStatusPage(cConfiguratorModel& model)
     Add(eControlKind::StaticText, SLEEP_WHEN, StatusText::NOT_YET_SEEN).Buddy = "LabelSleepWhen";
     AddLabel("LabelLastWake", "Last wake:");
     Add(eControlKind::StaticText, LAST_WAKE, StatusText::NOT_YET_SEEN).Buddy = "LabelLastWake";
+    AddButton(SLEEP_HISTORY, "Sleep history", false, [this] {
+        cSleepHistoryReport(Objects().Platform, Objects().Logger, Objects().Window).Open(EngineRunning);
+    });
 }
 
 void cStatusPage::Show(const cAwakeReport& report)
 {
+    EngineRunning = report.Published;
     std::vector<cListRow> rows;
     for (const cAwakeReportRow& row : report.Rows)
         rows.push_back({{row.What, row.Detail, row.Since}, false, false, false});

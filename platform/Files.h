@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 
 // Shell folder numbers (CSIDL_*) the program asks for.
 constexpr int FOLDER_STARTUP = 0x0007;
@@ -21,6 +23,9 @@ public:
     // Creates or truncates the file, writes, closes.
     virtual bool WriteNewFile(const std::string& path, const std::string& bytes) = 0;
     virtual bool ReadWholeFile(const std::string& path, std::string& bytes) = 0;
+    // Reads the file from its start to its present end, handing each piece
+    // read to the sink as it comes; false when it cannot be opened or read.
+    virtual bool ReadFileInChunks(const std::string& path, const std::function<void(std::string_view)>& sink) = 0;
     virtual bool DeleteFile(const std::string& path) = 0;
     // The temporary folder, ending in a backslash; empty on failure.
     virtual std::string GetTempPath() = 0;

@@ -46,4 +46,7 @@ public:
     // word of wParam, as from any menu.
     virtual void TrackPopupMenu(WindowHandle owner, const std::vector<cMenuEntry>& entries, int32_t x,
                                 int32_t y) = 0;
+    // Opens the document in the program the user has chosen for its kind
+    // (ShellExecute with the "open" verb); false when none could be started.
+    virtual bool OpenDocument(WindowHandle owner, const std::string& path) = 0;
 };

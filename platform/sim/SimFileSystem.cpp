@@ -94,6 +94,17 @@ bool cSimFileSystem::ReadWholeFile(const std::string& path, std::string& bytes)
     return true;
 }
 
+bool cSimFileSystem::ReadFileInChunks(const std::string& path, const std::function<void(std::string_view)>& sink)
+{
+    std::ifstream file(HostPath(path), std::ios::binary);
+    if (!file)
+        return false;
+    std::string buffer(1 << 20, '\0');
+    while (file.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || file.gcount() > 0)
+        sink(std::string_view(buffer.data(), static_cast<size_t>(file.gcount())));
+    return !file.bad();
+}
+
 bool cSimFileSystem::DeleteFile(const std::string& path)
 {
     std::error_code error;

@@ -49,3 +49,11 @@ void cSimShell::TrackPopupMenu(WindowHandle owner, const std::vector<cMenuEntry>
 {
     Menus_.push_back({owner, entries, x, y});
 }
+
+bool cSimShell::OpenDocument(WindowHandle, const std::string& path)
+{
+    if (OpenFails)
+        return false;
+    Opened.push_back(path);
+    return true;
+}

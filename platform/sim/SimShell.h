@@ -16,6 +16,7 @@ public:
     bool NotifyIcon(uint32_t message, const cNotifyIconData& data) override;
     bool GetCursorPos(int32_t& x, int32_t& y) override;
     void TrackPopupMenu(WindowHandle owner, const std::vector<cMenuEntry>& entries, int32_t x, int32_t y) override;
+    bool OpenDocument(WindowHandle owner, const std::string& path) override;
 
     // The handle LoadIcon gives for the program's icon resources.
     static constexpr uintptr_t ICON_HANDLE = 0x1C0;
@@ -32,6 +33,9 @@ public:
     };
     const std::vector<cCall>& Calls() const { return Calls_; }
     const std::vector<cShownMenu>& Menus() const { return Menus_; }
+    // The documents opened, in order; with FailOpening, none opens.
+    const std::vector<std::string>& OpenedDocuments() const { return Opened; }
+    void FailOpening(bool fail) { OpenFails = fail; }
     // Whether the window's icon is in the notification area.
     bool HasIcon(WindowHandle window, uint32_t id = 0) const { return Icons.count({window, id}) != 0; }
     // The next NotifyIcon calls of this message fail (NIM_ADD: the shell is
@@ -50,4 +54,6 @@ private:
     std::map<uint32_t, int> Failures;
     int32_t CursorX = 0;
     int32_t CursorY = 0;
+    std::vector<std::string> Opened;
+    bool OpenFails = false;
 };

@@ -64,6 +64,15 @@ bool cWin32FileSystem::WriteNewFile(const std::string& path, const std::string& 
 
 bool cWin32FileSystem::ReadWholeFile(const std::string& path, std::string& bytes)
 {
+    std::string content;
+    if (!ReadFileInChunks(path, [&content](std::string_view chunk) { content.append(chunk); }))
+        return false;
+    bytes = std::move(content);
+    return true;
+}
+
+bool cWin32FileSystem::ReadFileInChunks(const std::string& path, const std::function<void(std::string_view)>& sink)
+{
     cScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen())
@@ -71,18 +80,15 @@ bool cWin32FileSystem::ReadWholeFile(const std::string& path, std::string& bytes
 
     // Read until the end rather than trusting the size: another process
     // may append meanwhile.
-    std::string content;
-    char buffer[65536];
+    std::vector<char> buffer(1 << 20);
     for (;;) {
         DWORD read = 0;
-        if (!ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr))
+        if (!ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr))
             return false;
         if (read == 0)
-            break;
-        content.append(buffer, read);
+            return true;
+        sink(std::string_view(buffer.data(), read));
     }
-    bytes = std::move(content);
-    return true;
 }
 
 bool cWin32FileSystem::DeleteFile(const std::string& path)

@@ -13,6 +13,7 @@ public:
     bool AppendToFile(const std::string& path, const std::string& bytes) override;
     bool WriteNewFile(const std::string& path, const std::string& bytes) override;
     bool ReadWholeFile(const std::string& path, std::string& bytes) override;
+    bool ReadFileInChunks(const std::string& path, const std::function<void(std::string_view)>& sink) override;
     bool DeleteFile(const std::string& path) override;
     std::string GetTempPath() override;
     bool GetWindowsDirectory(std::string& path) override;

@@ -63,3 +63,11 @@ void cWin32Shell::TrackPopupMenu(WindowHandle owner, const std::vector<cMenuEntr
     DestroyMenu(menu);
     RethrowCallbackException();
 }
+
+bool cWin32Shell::OpenDocument(WindowHandle owner, const std::string& path)
+{
+    // Values above 32 mean success; the rest are error codes.
+    const HINSTANCE result =
+        ShellExecuteA(reinterpret_cast<HWND>(owner), "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<intptr_t>(result) > 32;
+}
