@@ -85,7 +85,7 @@ std::vector<std::string> cWakeDeviceList::Query(const std::string& parameters)
     std::vector<std::string> names;
     for (const std::string& line : ParsePowercfgLines(output)) {
         std::string name;
-        names.push_back(Platform.Locale.OemToAnsi(line, name) ? name : line);
+        names.push_back(Platform.Locale.OemTextToAnsi(line, name) ? name : line);
     }
     return names;
 }

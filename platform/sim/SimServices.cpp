@@ -238,7 +238,7 @@ constexpr std::pair<unsigned char, unsigned char> OEM_TO_ANSI[] = {
 
 }  // namespace
 
-bool cSimLocale::OemToAnsi(const std::string& oem, std::string& ansi)
+bool cSimLocale::OemTextToAnsi(const std::string& oem, std::string& ansi)
 {
     ansi.clear();
     for (unsigned char byte : oem) {

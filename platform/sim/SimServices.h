@@ -130,7 +130,7 @@ private:
 // ANSI form here.
 class cSimLocale : public cLocale {
 public:
-    bool OemToAnsi(const std::string& oem, std::string& ansi) override;
+    bool OemTextToAnsi(const std::string& oem, std::string& ansi) override;
     std::string ShortDayName(int dayOfWeek) override;
     std::string LongDayName(int dayOfWeek) override;
     std::string ShortMonthName(int month) override;

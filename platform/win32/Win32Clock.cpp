@@ -84,7 +84,7 @@ std::string cWin32Locale::LongMonthName(int month)
     return MonthName(LOCALE_SMONTHNAME1, month);
 }
 
-bool cWin32Locale::OemToAnsi(const std::string& oem, std::string& ansi)
+bool cWin32Locale::OemTextToAnsi(const std::string& oem, std::string& ansi)
 {
     ansi.clear();
     if (oem.empty())

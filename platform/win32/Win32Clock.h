@@ -14,7 +14,7 @@ public:
 // through MultiByteToWideChar and WideCharToMultiByte.
 class cWin32Locale final : public cLocale {
 public:
-    bool OemToAnsi(const std::string& oem, std::string& ansi) override;
+    bool OemTextToAnsi(const std::string& oem, std::string& ansi) override;
     std::string ShortDayName(int dayOfWeek) override;
     std::string LongDayName(int dayOfWeek) override;
     std::string ShortMonthName(int month) override;
