@@ -22,8 +22,11 @@ constexpr const char* UPDATED_CAPTION = "New sleep state";
 constexpr int32_t ITEM_NOT_SET = 0;
 constexpr int32_t ITEM_PROFILES_UPDATED = 102;
 constexpr int32_t ITEM_INVALID = 103;
-// The profile version that the current sleep-state choice writes.
+// The profile version that the current sleep-state choice writes; a choice
+// that failed to apply writes PROFILE_NOT_APPLIED, so that the list asks for
+// the choice again.
 constexpr int32_t CURRENT_PROFILE_VERSION = 2;
+constexpr int32_t PROFILE_NOT_APPLIED = 0;
 
 constexpr uint8_t SLEEP_STATES[] = {SLEEP_STATE_S1, SLEEP_STATE_S2, SLEEP_STATE_S3, SLEEP_STATE_S4,
                                     SLEEP_STATE_HYBRID};
@@ -113,15 +116,25 @@ void cSleepStatePage::FillSleepStates()
 
 void cSleepStatePage::SleepStateChosen(int32_t state)
 {
+    bool applied = true;
     // S2 and the list's own items configure nothing.
     if (state == SLEEP_STATE_S1 || state == SLEEP_STATE_S3 || state == SLEEP_STATE_S4 || state == SLEEP_STATE_HYBRID) {
         cControl& list = Get("ComboBox1");
         list.Enabled = false;
         Model.ControlUpdated(list);
-        Objects().OSConfiguration.ApplySleepState(static_cast<uint8_t>(state));
-        Objects().Engine.SetSleepState(state);
-        Objects().Engine.StandbyProfileVersion = CURRENT_PROFILE_VERSION;
-        // The sleep state decides which devices can wake the machine.
+        cMcePowerManager& engine = Objects().Engine;
+        // Only a state Windows took is stored: the engine sleeps in the
+        // stored one. A failure has shown its own box; the list then shows
+        // "Profiles updated, reselect" (or "Not set") to invite a retry.
+        applied = Objects().OSConfiguration.ApplySleepState(static_cast<uint8_t>(state));
+        if (applied) {
+            engine.SetSleepState(state);
+            engine.StandbyProfileVersion = CURRENT_PROFILE_VERSION;
+        } else {
+            engine.StandbyProfileVersion = PROFILE_NOT_APPLIED;
+        }
+        // The sleep state decides which devices can wake the machine; a
+        // failed one may have changed part of it.
         cWakeDeviceList& devices = Objects().WakeDevices;
         if (!devices.IsNotYetLoaded()) {
             devices.Refresh();
@@ -130,5 +143,6 @@ void cSleepStatePage::SleepStateChosen(int32_t state)
         list.Enabled = true;
     }
     Model.RefreshControls();
-    Model.ShowMessage(UPDATED, UPDATED_CAPTION, MB_OK | MB_ICONINFORMATION);
+    if (applied)
+        Model.ShowMessage(UPDATED, UPDATED_CAPTION, MB_OK | MB_ICONINFORMATION);
 }

@@ -53,22 +53,27 @@ cApplicationLauncher::~cApplicationLauncher()
 
 std::string cApplicationLauncher::ShellTail(const std::string& parameters) const
 {
-    std::string tail;
-    if (Flags & ALF_COMMAND_SHELL) {
-        // /d: no AutoRun commands; /v:on: !errorlevel! is read when the
-        // command has run, not when the line is parsed.
-        tail = "/d /v:on ";
-        tail += (Flags & ALF_KEEP_OPEN) ? "/k " : "/c ";
-        tail += "\"" + Command + "\" ";
-    }
-    tail += parameters;
+    const bool shell = (Flags & ALF_COMMAND_SHELL) != 0;
+    std::string command;
+    if (shell)
+        command = "\"" + Command + "\" ";
+    command += parameters;
     if (Flags & ALF_PAUSE_ON_ERROR)
-        tail += " & if not !errorlevel!==0 pause";
+        command += " & if not !errorlevel!==0 pause";
+    // Quoted: a temporary folder may have blanks in its path.
     if (Capture)
-        tail += " >" + OutputFile + " 2>&1";
-    if (Flags & ALF_COMMAND_SHELL)
-        tail += " & exit /b !errorlevel!";
-    return tail;
+        command += " >\"" + OutputFile + "\" 2>&1";
+    if (!shell)
+        return command;
+    command += " & exit /b !errorlevel!";
+    // cmd.exe takes the first and the last quote off a command that holds
+    // more than two; the quoted output file makes four, so one more pair
+    // encloses the command for the shell to take off.
+    if (Capture)
+        command = "\"" + command + "\"";
+    // /d: no AutoRun commands; /v:on: !errorlevel! is read when the command
+    // has run, not when the line is parsed.
+    return std::string("/d /v:on ") + ((Flags & ALF_KEEP_OPEN) ? "/k " : "/c ") + command;
 }
 
 bool cApplicationLauncher::Launch(const std::string& parameters)

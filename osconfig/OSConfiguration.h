@@ -31,6 +31,12 @@ constexpr uint32_t AWAY_MODE_ON_REQUEST = 8;
 // another process is seen at the next read. Failures are shown in message
 // boxes and nothing is logged here. Used on the main thread; only Suspend
 // and SetSuspendState are also called from the suspend thread.
+//
+// The base's sources: OSConfiguration.cpp (construction, sleep-state names,
+// the administrator check, the sleep call), OSConfigurationPowerPolicy.cpp
+// (powrprof's policies and schemes, powercfg), OSConfigurationRegistry.cpp
+// (registry values and fixes); the texts of every family are in
+// OSConfigurationTexts.h.
 class cOSConfiguration {
 public:
     virtual ~cOSConfiguration();
@@ -45,7 +51,9 @@ public:
     // A SYSTEM_POWER_STATE of a power record.
     virtual std::string GetPowerStateName(uint32_t powerState);
     virtual std::string GetPowerStateShortName(uint32_t powerState);
-    // Configures Windows to use the sleep state for every sleep.
+    // Configures Windows to use the sleep state for every sleep. Every step
+    // is tried; false when any of them failed (each failure is shown in a
+    // box, unless powrprof.dll was missing from the start).
     virtual bool ApplySleepState(uint8_t state) = 0;
     // Whether something that needs a reboot changed since this object was made.
     virtual bool IsRebootRequired();
@@ -126,6 +134,13 @@ protected:
     void SetRegistryFix(const std::string& key, const std::string& name, bool install, uint32_t value,
                         const char* removalFailedText);
 
+    // Whether the machine is joined to a domain (the autologon tools are
+    // not for it).
+    bool IsDomainMember();
+    // Runs powercfg.exe hidden through the shell and waits for it, 30 s at
+    // most; its exit code is not looked at.
+    void RunPowercfg(const std::string& parameters);
+
     // The legacy scheme functions and the level reads and writes without
     // messages, for the XP family.
     bool ReadPolicy(int level, cSystemPowerPolicy& policy);
@@ -149,7 +164,7 @@ private:
 };
 
 // Windows XP, and every version without a class of its own: the legacy
-// power policies of powrprof.dll and registry fixes.
+// power policies of powrprof.dll and registry fixes (XPConfiguration.cpp).
 class cXPConfiguration : public cOSConfiguration {
 public:
     explicit cXPConfiguration(cPlatform& platform);

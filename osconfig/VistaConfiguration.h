@@ -80,10 +80,9 @@ private:
     uint32_t WithActiveScheme(tCall call);
     // The AC index, 0 when it cannot be read.
     uint32_t ReadAcOrZero(const cGuid& subgroup, const cGuid& setting);
-    void SetTimeout(const cGuid& setting, uint32_t seconds);
+    uint32_t SetTimeout(const cGuid& setting, uint32_t seconds);
     void SetAllowSetting(const cGuid& setting, bool on, const char* caption);
     void ProbeDescription();
-    void RunPowercfg(const std::string& parameters);
 
     bool PowerSettingFunctions = false;
     bool FastResumeDisabledAtStart = false;

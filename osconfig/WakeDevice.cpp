@@ -62,24 +62,32 @@ bool cWakeDevice::SetWakeEnabled(bool enable)
 // ---------------------------------------------------------------------------
 // cWakeDeviceList
 
-cWakeDeviceList::cWakeDeviceList(cPlatform& platform)
-    : Platform(platform), Launcher(std::make_unique<cApplicationLauncher>(platform, POWERCFG, CAPTURED_SHELL_COMMAND))
-{
-}
+cWakeDeviceList::cWakeDeviceList(cPlatform& platform) : Platform(platform) {}
 
 cWakeDeviceList::~cWakeDeviceList() = default;
 
 // Only a run that ended with exit code 0 is read: when powercfg is missing
 // or fails, the file holds the shell's or the tool's error text, and a run
-// still going after the time-out has not finished its list.
+// still going after the time-out has not finished its list. The launcher,
+// and with it the output file, lives for this one query, so a process that
+// ends between queries, cleanly or not, leaves no temporary file behind.
 std::vector<std::string> cWakeDeviceList::Query(const std::string& parameters)
 {
-    if (!Launcher->Launch(parameters) || Launcher->WaitForExit(POWERCFG_TIMEOUT) != 0)
+    cApplicationLauncher powercfg(Platform, POWERCFG, CAPTURED_SHELL_COMMAND);
+    if (!powercfg.Launch(parameters) || powercfg.WaitForExit(POWERCFG_TIMEOUT) != 0)
         return {};
     std::string output;
-    if (!Platform.Files.ReadWholeFile(Launcher->GetOutputFile(), output))
+    if (!Platform.Files.ReadWholeFile(powercfg.GetOutputFile(), output))
         return {};
-    return ParsePowercfgLines(output);
+    // powercfg prints in the console's (OEM) code page; the settings window
+    // shows, and the command line that arms a device passes, the program's
+    // own (ANSI) one. A name without an ANSI form stays as printed.
+    std::vector<std::string> names;
+    for (const std::string& line : ParsePowercfgLines(output)) {
+        std::string name;
+        names.push_back(Platform.Locale.OemTextToAnsi(line, name) ? name : line);
+    }
+    return names;
 }
 
 bool cWakeDeviceList::Refresh()

@@ -7,7 +7,8 @@
 #include "platform/Platform.h"
 
 // One device that can wake the machine from standby, by the name that
-// powercfg.exe prints for it (compared and passed byte for byte).
+// powercfg.exe prints for it, in the program's own code page (compared and
+// passed byte for byte).
 class cWakeDevice {
 public:
     cWakeDevice(cPlatform& platform, std::string name);
@@ -64,7 +65,6 @@ private:
     cPlatform& Platform;
     bool NotYetLoaded = true;
     std::vector<std::unique_ptr<cWakeDevice>> Devices;
-    std::unique_ptr<cApplicationLauncher> Launcher;
 };
 
 // The complete lines of powercfg's output: a CR is dropped, an LF ends a

@@ -24,10 +24,16 @@ public:
     virtual void Sleep(uint32_t milliseconds) = 0;
 };
 
-// Day and month names of the user's locale.
+// Day and month names of the user's locale, and its code pages.
 class cLocale {
 public:
     virtual ~cLocale() = default;
+
+    // Text in the console's (OEM) code page, as the command-line tools
+    // print it, in the program's own (ANSI) code page; false when a
+    // character has no form there. (Not OemToAnsi: <windows.h> has a macro
+    // of that name.)
+    virtual bool OemTextToAnsi(const std::string& oem, std::string& ansi) = 0;
 
     virtual std::string ShortDayName(int dayOfWeek) = 0;  // 0 = Sunday
     virtual std::string LongDayName(int dayOfWeek) = 0;

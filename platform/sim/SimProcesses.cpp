@@ -1,6 +1,7 @@
 #include "platform/sim/SimProcesses.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "platform/sim/SimClock.h"
@@ -33,6 +34,29 @@ bool IsFullPath(const std::string& path)
 uint32_t ApplicationError(const std::string& application)
 {
     return application.empty() || IsFullPath(application) ? 0 : ERROR_FILE_NOT_FOUND_CODE;
+}
+
+// The command line as cmd.exe runs it: after /c or /k, a command that
+// begins with a quote and holds more than two quotes loses its first and its
+// last quote (the rule "cmd /?" tells). Other programs run it unchanged.
+std::string AsTheShellRunsIt(const cSimLaunch& launch)
+{
+    std::string application = launch.Application;
+    std::transform(application.begin(), application.end(), application.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (!application.ends_with("cmd.exe"))
+        return launch.CommandLine;
+    const std::string& line = launch.CommandLine;
+    const size_t at = std::min(line.find("/c "), line.find("/k "));
+    if (at == std::string::npos)
+        return line;
+    const size_t begin = at + 3;
+    std::string command = line.substr(begin);
+    if (command.empty() || command[0] != '"' || std::count(command.begin(), command.end(), '"') <= 2)
+        return line;
+    const size_t last = command.rfind('"');
+    command = command.substr(1, last - 1) + command.substr(last + 1);
+    return line.substr(0, begin) + command;
 }
 
 }  // namespace
@@ -110,7 +134,7 @@ const cSimProgram* cSimProcesses::Start(cSimLaunch launch, uint32_t failure)
         Errors.SetLastError(failure);
         return nullptr;
     }
-    WriteOutput(launch.CommandLine, program.Output);
+    WriteOutput(AsTheShellRunsIt(launch), program.Output);
     if (program.OnStart)
         program.OnStart(launch.CommandLine);
     LastStarted = Spawn(program);

@@ -52,7 +52,8 @@ struct cSimProgram {
     uint64_t RunTime = 0;
     // What it prints. A command line that redirects into a file (">" or
     // ">>" and a path, quoted or not) writes this into that host file at the
-    // start, truncating or appending as cmd.exe would.
+    // start, truncating or appending as cmd.exe would; a cmd.exe line is
+    // read after the shell's quote rule for /c and /k.
     std::string Output;
     // Nonzero: the start fails with this platform error.
     uint32_t StartError = 0;

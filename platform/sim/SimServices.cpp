@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <utility>
 
 #include "platform/sim/SimClock.h"
 
@@ -215,4 +217,40 @@ std::string cSimLocale::ShortMonthName(int month)
 std::string cSimLocale::LongMonthName(int month)
 {
     return month >= 1 && month <= 12 ? LONG_MONTHS[month - 1] : "";
+}
+
+namespace {
+
+// Code page 850 byte, code page 1252 byte: the same letter.
+constexpr std::pair<unsigned char, unsigned char> OEM_TO_ANSI[] = {
+    {0x81, 0xFC},  // ü
+    {0x82, 0xE9},  // é
+    {0x84, 0xE4},  // ä
+    {0x85, 0xE0},  // à
+    {0x87, 0xE7},  // ç
+    {0x8A, 0xE8},  // è
+    {0x8E, 0xC4},  // Ä
+    {0x94, 0xF6},  // ö
+    {0x99, 0xD6},  // Ö
+    {0x9A, 0xDC},  // Ü
+    {0xE1, 0xDF},  // ß
+};
+
+}  // namespace
+
+bool cSimLocale::OemTextToAnsi(const std::string& oem, std::string& ansi)
+{
+    ansi.clear();
+    for (unsigned char byte : oem) {
+        if (byte < 0x80) {
+            ansi += static_cast<char>(byte);
+            continue;
+        }
+        const auto* found = std::find_if(std::begin(OEM_TO_ANSI), std::end(OEM_TO_ANSI),
+                                         [byte](const auto& pair) { return pair.first == byte; });
+        if (found == std::end(OEM_TO_ANSI))
+            return false;
+        ansi += static_cast<char>(found->second);
+    }
+    return true;
 }

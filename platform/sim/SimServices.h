@@ -124,9 +124,13 @@ private:
     bool Wow64 = false;
 };
 
-// English day and month names.
+// English day and month names. The code pages of a Western European
+// Windows, enough of them for accented names: OEM 850 and ANSI 1252 for the
+// letters of the table in SimServices.cpp; any other byte above 127 has no
+// ANSI form here.
 class cSimLocale : public cLocale {
 public:
+    bool OemTextToAnsi(const std::string& oem, std::string& ansi) override;
     std::string ShortDayName(int dayOfWeek) override;
     std::string LongDayName(int dayOfWeek) override;
     std::string ShortMonthName(int month) override;

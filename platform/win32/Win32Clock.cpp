@@ -83,3 +83,23 @@ std::string cWin32Locale::LongMonthName(int month)
 {
     return MonthName(LOCALE_SMONTHNAME1, month);
 }
+
+bool cWin32Locale::OemTextToAnsi(const std::string& oem, std::string& ansi)
+{
+    ansi.clear();
+    if (oem.empty())
+        return true;
+    const int size = static_cast<int>(oem.size());
+    const int wideLength = MultiByteToWideChar(CP_OEMCP, 0, oem.data(), size, nullptr, 0);
+    if (wideLength <= 0)
+        return false;
+    std::wstring wide(static_cast<size_t>(wideLength), L'\0');
+    MultiByteToWideChar(CP_OEMCP, 0, oem.data(), size, wide.data(), wideLength);
+    BOOL lossy = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, &lossy);
+    if (length <= 0 || lossy)
+        return false;
+    ansi.resize(static_cast<size_t>(length));
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, ansi.data(), length, nullptr, nullptr);
+    return true;
+}

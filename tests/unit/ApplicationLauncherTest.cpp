@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "foundation/ApplicationLauncher.h"
 #include "platform/sim/SimWindows.h"
 
@@ -39,11 +41,11 @@ TEST_F(ApplicationLauncher, FlagsShapeTheApplicationCommandLineAndStart)
     const cCommandLineCase cases[] = {
         // The hidden shell command with captured output.
         {0x43, "powercfg.exe", "-lastwake", CMD,
-         "placeholder /d /v:on /c \"powercfg.exe\" -lastwake >C:\\Temp\\pow1A.tmp 2>&1 & exit /b !errorlevel!",
+         "placeholder /d /v:on /c \"\"powercfg.exe\" -lastwake >\"C:\\Temp\\pow1A.tmp\" 2>&1 & exit /b !errorlevel!\"",
          SHOW_HIDE, ""},
         // Without parameters the suffixes still follow.
         {0x41, "powercfg.exe", "", CMD,
-         "placeholder /d /v:on /c \"powercfg.exe\"  >C:\\Temp\\pow1A.tmp 2>&1 & exit /b !errorlevel!", SHOW_SHOW,
+         "placeholder /d /v:on /c \"\"powercfg.exe\"  >\"C:\\Temp\\pow1A.tmp\" 2>&1 & exit /b !errorlevel!\"", SHOW_SHOW,
          ""},
         {0x03, "net.exe", "stop \"Media Center Receiver Service\"", CMD,
          "placeholder /d /v:on /c \"net.exe\" stop \"Media Center Receiver Service\" & exit /b !errorlevel!",
@@ -51,8 +53,8 @@ TEST_F(ApplicationLauncher, FlagsShapeTheApplicationCommandLineAndStart)
         {0x09, "net.exe", "start x", CMD, "placeholder /d /v:on /k \"net.exe\" start x & exit /b !errorlevel!",
          SHOW_SHOW, ""},
         {0x51, "powercfg.exe", "-q", CMD,
-         "placeholder /d /v:on /c \"powercfg.exe\" -q & if not !errorlevel!==0 pause >C:\\Temp\\pow1A.tmp 2>&1 & "
-         "exit /b !errorlevel!",
+         "placeholder /d /v:on /c \"\"powercfg.exe\" -q & if not !errorlevel!==0 pause >\"C:\\Temp\\pow1A.tmp\" "
+         "2>&1 & exit /b !errorlevel!\"",
          SHOW_SHOW, ""},
         {0x27, "regedit.exe", "/e a.txt", CMD, "placeholder /d /v:on /c \"regedit.exe\" /e a.txt & exit /b !errorlevel!",
          SHOW_HIDE, "C:\\Windows\\system32"},
@@ -123,6 +125,25 @@ TEST_F(ApplicationLauncher, CapturedOutputLivesInAFreshTemporaryFileUntilTheLaun
     EXPECT_FALSE(Sim.Files().FileExists("C:\\Temp\\pow1B.tmp"));
 }
 
+// A temporary folder with blanks in its path, as an XP user's is: the
+// output still arrives, through cmd.exe's quote rule for /c.
+TEST_F(ApplicationLauncher, CapturedOutputArrivesFromATemporaryFolderWithBlanks)
+{
+    const std::string folder = "C:\\Documents and Settings\\Jan de Vries\\Local Settings\\Temp\\";
+    std::filesystem::create_directories(Sim.Files().HostPath(folder));
+    Sim.Files().SetTempPath(folder);
+    Sim.Processes().AddProgram({"powercfg.exe", 0, 200, "Wake History Count - 1\r\n"});
+    cApplicationLauncher launcher(Sim.Get(), "powercfg.exe", 0x43);
+    EXPECT_EQ(launcher.GetOutputFile(), folder + "pow1A.tmp");
+    ASSERT_TRUE(launcher.Launch("-lastwake"));
+    EXPECT_EQ(Launches()[0].CommandLine, "placeholder /d /v:on /c \"\"powercfg.exe\" -lastwake >\"" + folder +
+                                             "pow1A.tmp\" 2>&1 & exit /b !errorlevel!\"");
+    EXPECT_EQ(launcher.WaitForExit(15000), 0u);
+    std::string content;
+    ASSERT_TRUE(Sim.Files().ReadWholeFile(launcher.GetOutputFile(), content));
+    EXPECT_EQ(content, "Wake History Count - 1\r\n");
+}
+
 TEST_F(ApplicationLauncher, OutputFileFallsBackToTheDriveRootOrStaysEmpty)
 {
     Sim.Files().SetTempPath("");  // GetTempPath fails
@@ -137,7 +158,8 @@ TEST_F(ApplicationLauncher, OutputFileFallsBackToTheDriveRootOrStaysEmpty)
     cApplicationLauncher launcher(Sim.Get(), "powercfg.exe", 0x43);
     EXPECT_EQ(launcher.GetOutputFile(), "");
     ASSERT_TRUE(launcher.Launch("-q"));
-    EXPECT_EQ(Launches()[0].CommandLine, "placeholder /d /v:on /c \"powercfg.exe\" -q > 2>&1 & exit /b !errorlevel!");
+    EXPECT_EQ(Launches()[0].CommandLine,
+              "placeholder /d /v:on /c \"\"powercfg.exe\" -q >\"\" 2>&1 & exit /b !errorlevel!\"");
 }
 
 struct cWaitCase {
@@ -247,7 +269,7 @@ TEST_F(ApplicationLauncher, ElevatedStartGoesThroughTheRunAsVerb)
     EXPECT_EQ(Launches()[1].Kind, eSimLaunchKind::RunAs);
     EXPECT_EQ(Launches()[1].Application, "cmd.exe");
     EXPECT_EQ(Launches()[1].Parameters,
-              "/d /v:on /c \"powercfg.exe\" -h off >C:\\Temp\\pow1A.tmp 2>&1 & exit /b !errorlevel!");
+              "/d /v:on /c \"\"powercfg.exe\" -h off >\"C:\\Temp\\pow1A.tmp\" 2>&1 & exit /b !errorlevel!\"");
 
     Sim.Processes().AddProgram({"Slumberhold.exe", 0, 0, "", 1223});  // the user declined
     cApplicationLauncher declined(Sim.Get(), SLUMBERHOLD, ALF_ELEVATE);

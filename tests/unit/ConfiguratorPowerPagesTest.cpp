@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "ConfiguratorTestBench.h"
 #include "platform/PowerPolicy.h"
+#include "platform/PowerSettings.h"
 
 namespace {
 
@@ -124,6 +126,61 @@ TEST_F(PowerPages, ChoosingASleepStateAppliesOnlyRealStatesAndAlwaysReportsTheUp
     }
     // The refresh shows what is stored now.
     EXPECT_EQ(Selected("ComboBox1"), "S4 - Hibernate");
+}
+
+// A sleep state Windows did not take is neither stored nor confirmed: the
+// family's own box says what failed, and the list asks for the choice again.
+// Once the power call works, the same choice goes through.
+TEST_F(PowerPages, AFailedSleepStateIsNeitherStoredNorConfirmedAndCanBeRetried)
+{
+    struct cCase {
+        const char* What;
+        eWindows Windows;
+        int32_t SleepState;
+        std::function<void(cSimPowerPolicy&, bool)> Fail;
+        const char* FailureBox;
+        const char* Prompt;
+    };
+    const auto xpPolicy = [](cSimPowerPolicy& power, bool fail) {
+        power.SetWriteStatus(POWER_INFO_POLICY_AC, fail ? POWER_STATUS_ACCESS_DENIED : 0);
+    };
+    const auto vistaSetting = [](cSimPowerPolicy& power, bool fail) {
+        power.SetPowerWriteError(POWER_SETTING_WAKE_PASSWORD, fail ? 5 : 0);
+    };
+    const cCase cases[] = {
+        {"XP, S3 chosen before", eWindows::XP, 4, xpPolicy,
+         "Reading PowerInformation failed, you need administrator rights for this!", "Profiles updated, reselect"},
+        {"XP, nothing chosen yet", eWindows::XP, 0, xpPolicy,
+         "Reading PowerInformation failed, you need administrator rights for this!", "Not set, select one"},
+        {"Windows 7, S3 chosen before", eWindows::Windows7, 4, vistaSetting, "Failed to set PowerValue.",
+         "Profiles updated, reselect"},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Main.reset();
+        SetWindows(c.Windows);
+        SetSleepStates(false);
+        SetHklm("SleepState", static_cast<uint32_t>(c.SleepState));
+        SetHklm("StandbyProfileVersion", 2);
+        Start();
+        c.Fail(Sim.PowerPolicy(), true);
+        size_t boxes = BoxCount();
+        ASSERT_TRUE(Model().UserSelectText("ComboBox1", "S4 - Hibernate"));
+        EXPECT_EQ(Hklm("SleepState"), c.SleepState);
+        EXPECT_LT(Hklm("StandbyProfileVersion"), 2);
+        EXPECT_TRUE(Shown(c.FailureBox, boxes));
+        EXPECT_FALSE(Shown(UPDATED, boxes));
+        EXPECT_EQ(Selected("ComboBox1"), c.Prompt);
+        EXPECT_TRUE(Control("ComboBox1").Enabled);
+
+        c.Fail(Sim.PowerPolicy(), false);
+        boxes = BoxCount();
+        ASSERT_TRUE(Model().UserSelectText("ComboBox1", "S4 - Hibernate"));
+        EXPECT_EQ(Hklm("SleepState"), 5);
+        EXPECT_EQ(Hklm("StandbyProfileVersion"), 2);
+        EXPECT_EQ(BoxTexts(boxes), std::vector<std::string>{UPDATED});
+        EXPECT_EQ(Selected("ComboBox1"), "S4 - Hibernate");
+    }
 }
 
 TEST_F(PowerPages, WithoutAdministratorRightsAChangeIsRefusedAndTheOldValueShows)

@@ -306,6 +306,42 @@ TEST_F(OSConfiguration, ApplySleepStateKeepsAPolicyItCannotRead)
     EXPECT_EQ(Boxes()[0].Text, "Reading PowerInformation failed, you need administrator rights for this!");
 }
 
+// Every step is still tried, and the answer tells whether all took effect.
+TEST_F(OSConfiguration, ApplySleepStateAnswersFalseWhenAStepFailed)
+{
+    struct cCase {
+        const char* What;
+        std::function<void(cSimWindows&)> Break;
+        const char* Box;
+    };
+    const cCase cases[] = {
+        {"AC policy write refused",
+         [](cSimWindows& sim) { sim.PowerPolicy().SetWriteStatus(POWER_INFO_POLICY_AC, POWER_STATUS_ACCESS_DENIED); },
+         "Reading PowerInformation failed, you need administrator rights for this!"},
+        {"DC policy unreadable",
+         [](cSimWindows& sim) { sim.PowerPolicy().SetReadStatus(POWER_INFO_POLICY_DC, POWER_STATUS_ACCESS_DENIED); },
+         "Reading PowerInformation failed, you need administrator rights for this!"},
+        {"administrator policy refused",
+         [](cSimWindows& sim) {
+             sim.PowerPolicy().SetWriteStatus(POWER_INFO_ADMINISTRATOR_POLICY, POWER_STATUS_ACCESS_DENIED);
+         },
+         "Writing power policy failed, you need administrator rights for this!"},
+        {"USB fixes refused", [](cSimWindows& sim) { sim.Registry().SetWriteProtected(eHive::LocalMachine, true); },
+         INSTALL_FAILED},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        cSimWindows sim;
+        cXPConfiguration xp(sim.Get());
+        c.Break(sim);
+        EXPECT_FALSE(xp.ApplySleepState(SLEEP_STATE_S3));
+        ASSERT_FALSE(sim.Dialogs().Shown().empty());
+        EXPECT_EQ(sim.Dialogs().Shown()[0].Text, c.Box);
+        // The rest ran all the same.
+        EXPECT_EQ(sim.Processes().Launches().size(), 2u);
+    }
+}
+
 TEST_F(OSConfiguration, AdministratorPolicyFailuresNameTheReadOrTheWrite)
 {
     struct cCase {

@@ -12,11 +12,11 @@ constexpr const char* CMD = "C:\\Windows\\system32\\cmd.exe";
 // OEM code page 850 bytes: "Ger\x84t" is "Gerät" in a German console.
 constexpr const char* OEM_REPORT = "Wake History Count - 1\r\nWake Source [0]\r\n  Ger\x84t: USB-Eingabeger\x84t\r\n";
 
-// The file a command line redirects the output into.
+// The file a command line redirects the output into (quoted).
 std::string RedirectTarget(const std::string& commandLine)
 {
-    const size_t at = commandLine.find(" >") + 2;
-    return commandLine.substr(at, commandLine.find(' ', at) - at);
+    const size_t at = commandLine.find(" >\"") + 3;
+    return commandLine.substr(at, commandLine.find('"', at) - at);
 }
 
 class PowercfgReports : public ::testing::Test {
@@ -51,11 +51,11 @@ TEST_F(PowercfgReports, EachReportRunsTheToolHiddenThroughTheShellAndShowsItsOut
         const char* CommandLine;
     } cases[] = {
         {REPORT_LAST_WAKE,
-         "placeholder /d /v:on /c \"powercfg.exe\" -lastwake >C:\\Temp\\pow1.tmp 2>&1 & exit /b !errorlevel!"},
+         "placeholder /d /v:on /c \"\"powercfg.exe\" -lastwake >\"C:\\Temp\\pow1.tmp\" 2>&1 & exit /b !errorlevel!\""},
         {REPORT_SLEEP_BLOCKERS,
-         "placeholder /d /v:on /c \"powercfg.exe\" -requests >C:\\Temp\\pow2.tmp 2>&1 & exit /b !errorlevel!"},
+         "placeholder /d /v:on /c \"\"powercfg.exe\" -requests >\"C:\\Temp\\pow2.tmp\" 2>&1 & exit /b !errorlevel!\""},
         {REPORT_WAKE_TIMERS,
-         "placeholder /d /v:on /c \"powercfg.exe\" -waketimers >C:\\Temp\\pow3.tmp 2>&1 & exit /b !errorlevel!"},
+         "placeholder /d /v:on /c \"\"powercfg.exe\" -waketimers >\"C:\\Temp\\pow3.tmp\" 2>&1 & exit /b !errorlevel!\""},
     };
     Tool(0, OEM_REPORT);
     // The viewer loads the file before the launcher goes.

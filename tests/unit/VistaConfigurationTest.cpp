@@ -190,8 +190,9 @@ TEST_F(VistaConfiguration, ApplySleepStateWritesTheIndexesAndRunsPowercfgForEver
             }
 }
 
-// Every write is tried; one box at the end tells that something failed. An
-// active scheme that cannot be fetched writes nothing at all.
+// Every write is tried; one box at the end tells that something failed, and
+// the answer is false. An active scheme that cannot be fetched writes
+// nothing at all.
 TEST_F(VistaConfiguration, ApplySleepStateReportsFailedWritesOnceAfterTryingAll)
 {
     struct cCase {
@@ -203,6 +204,13 @@ TEST_F(VistaConfiguration, ApplySleepStateReportsFailedWritesOnceAfterTryingAll)
         {"one setting refused",
          [](cSimPowerPolicy& power) { power.SetPowerWriteError(POWER_SETTING_WAKE_PASSWORD, 5); }, 14},
         {"no active scheme", [](cSimPowerPolicy& power) { power.SetPowerGetActiveSchemeError(120); }, 0},
+        {"scheme not made active", [](cSimPowerPolicy& power) { power.SetPowerSetActiveSchemeError(5); }, 14},
+        {"sleep-after refused",
+         [](cSimPowerPolicy& power) {
+             power.SetPowerSetting(POWER_SUBGROUP_SLEEP, POWER_SETTING_SLEEP_AFTER, 0, 0);
+             power.SetPowerWriteError(POWER_SETTING_SLEEP_AFTER, 5);
+         },
+         16},
     };
     for (const cCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -210,8 +218,9 @@ TEST_F(VistaConfiguration, ApplySleepStateReportsFailedWritesOnceAfterTryingAll)
         auto os = Make(eFamily::Windows7, sim.Get());
         c.Break(sim.PowerPolicy());
         const size_t before = sim.PowerPolicy().PowerSettingWrites().size();
-        EXPECT_TRUE(os->ApplySleepState(SLEEP_STATE_S3));
-        // Sleep-after was set already, so only the fixed writes happen.
+        EXPECT_FALSE(os->ApplySleepState(SLEEP_STATE_S3));
+        // Sleep-after was set already (but in the last case), so only the
+        // fixed writes happen.
         EXPECT_EQ(sim.PowerPolicy().PowerSettingWrites().size() - before, c.Writes);
         EXPECT_TRUE(BoxesAre(sim.Dialogs().Shown(), {{"Error!", "Failed to set PowerValue."}}));
         // powercfg still runs: hibernation and hybrid sleep do not need the scheme.

@@ -2,6 +2,7 @@
 // commands and the reading of its output.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,15 @@ protected:
         for (int index = 0; index < List.GetDeviceCount(); ++index)
             names.push_back(List.GetDevice(index)->GetName() + (List.GetDevice(index)->IsArmed() ? " (armed)" : ""));
         return names;
+    }
+
+    // The files in the simulated temporary folder.
+    std::vector<std::string> TempFiles()
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(Sim.Files().HostPath(Sim.Files().GetTempPath())))
+            files.push_back(entry.path().filename().string());
+        return files;
     }
 
     cSimWindows Sim;
@@ -150,6 +160,60 @@ TEST_F(WakeDevices, SetWakeEnabledQuotesTheNameAndSkipsFixedDevices)
     cWakeDevice fixed(Sim.Get(), "PS/2 Keyboard");
     EXPECT_TRUE(fixed.SetWakeEnabled(true));
     EXPECT_EQ(Sim.Processes().Launches().size(), before + 2);
+}
+
+// The output file exists only while a query runs; the query finds it in a
+// temporary folder whose path has blanks.
+TEST_F(WakeDevices, EachQueryHasItsOwnOutputFileEvenInAFolderWithBlanks)
+{
+    const std::string folder = "C:\\Documents and Settings\\Jan de Vries\\Local Settings\\Temp\\";
+    std::filesystem::create_directories(Sim.Files().HostPath(folder));
+    Sim.Files().SetTempPath(folder);
+    cWakeDeviceList list(Sim.Get());
+    std::vector<std::vector<std::string>> duringQueries;
+    cSimProgram programmable{PROGRAMMABLE, 0, 100, "Keyboard\r\nIR receiver\r\n", 0};
+    programmable.OnStart = [&](const std::string&) { duringQueries.push_back(TempFiles()); };
+    Sim.Processes().AddProgram(programmable);
+    cSimProgram armed{ARMED, 0, 100, "IR receiver\r\n", 0};
+    armed.OnStart = programmable.OnStart;
+    Sim.Processes().AddProgram(armed);
+
+    EXPECT_TRUE(TempFiles().empty());
+    list.Refresh();
+    EXPECT_TRUE(TempFiles().empty());
+    list.RefreshArmed();
+    EXPECT_TRUE(TempFiles().empty());
+    ASSERT_EQ(duringQueries.size(), 2u);
+    for (const auto& files : duringQueries)
+        EXPECT_EQ(files.size(), 1u);
+    ASSERT_EQ(list.GetDeviceCount(), 2);
+    EXPECT_EQ(list.GetDevice(0)->GetName(), "Keyboard");
+    EXPECT_TRUE(list.GetDevice(1)->IsArmed());
+}
+
+// powercfg prints in the console's code page (850 here: \x82 is e acute), the
+// settings window and the command line take the ANSI one (1252: \xE9). The
+// name that arms the device is the one Windows knows.
+TEST_F(WakeDevices, AnAccentedNameIsShownAndPassedInTheProgramsCodePage)
+{
+    Answer(PROGRAMMABLE, "R\x82" "cepteur eHome\r\nTastatur f\x81r Ger\x84te\r\n");
+    Answer(ARMED, "Tastatur f\x81r Ger\x84te\r\n");
+    List.Refresh();
+    List.RefreshArmed();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"R\xE9" "cepteur eHome", "Tastatur f\xFCr Ger\xE4te (armed)"}));
+    const size_t before = Sim.Processes().Launches().size();
+    List.GetDevice(0)->SetWakeEnabled(true);
+    ASSERT_EQ(Sim.Processes().Launches().size(), before + 1);
+    EXPECT_EQ(Sim.Processes().Launches()[before].CommandLine,
+              "placeholder /deviceenablewake \"R\xE9" "cepteur eHome\"");
+}
+
+// A byte the ANSI code page has no letter for leaves the name as printed.
+TEST_F(WakeDevices, ANameWithoutAnAnsiFormStaysAsPrinted)
+{
+    Answer(PROGRAMMABLE, "Box \xC9 drawing\r\n");
+    List.Refresh();
+    EXPECT_EQ(Names(), std::vector<std::string>{"Box \xC9 drawing"});
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST_F(cSlumberholdWineTest, SleepStatesOnWindows7RunPowercfgAndReportTheSetting
         const cRunResult run = RunHelper("slhsleepstate.exe", {test.State}, SLEEP_STATE_TIMEOUT);
         ASSERT_TRUE(run.Finished) << "slhsleepstate did not end";
         EXPECT_EQ(run.ExitCode, 0);
-        EXPECT_EQ(TextLines(run.Output), (std::vector<std::string>{"name=Windows 7", "result=1"}));
+        // Not applied: the power settings could not be written.
+        EXPECT_EQ(TextLines(run.Output), (std::vector<std::string>{"name=Windows 7", "result=0"}));
         EXPECT_EQ(Powercfg().Runs(), test.Powercfg);
         expected.push_back(WineStartupBoxes().front());
         expected.push_back({"Error!", "Failed to set PowerValue."});

@@ -44,6 +44,27 @@ TEST_F(cSlumberholdWineTest, WakeDevicesAreReadFromPowercfgAndArmedByTheirQuoted
     EXPECT_EQ(WithoutSummaryBoxes(boxes.Stop()), std::vector<cBoxRecord>{});
 }
 
+// A French device name: powercfg prints it in the console's code page (437
+// under Wine: "\x82" is e acute), the list holds and passes it in the ANSI
+// one (1252: "\xE9"), so that ticking it arms the device Windows knows. The
+// name reaches slhwakedevices from Linux in UTF-8.
+TEST_F(cSlumberholdWineTest, AnAccentedDeviceNameRoundTripsBetweenTheCodePages)
+{
+    Powercfg().SetScript("/devicequery wake_programmable\t0\t0\tR\\x82cepteur eHome\\r\\n\n"
+                         "/devicequery wake_armed\t0\t0\tR\\x82cepteur eHome\\r\\n\n");
+    cRunResult run = RunHelper("slhwakedevices.exe", {"list"}, RUN_TIMEOUT);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(TextLines(run.Output), (std::vector<std::string>{"loaded=1", "count=1",
+                                                               "device=R\xE9" "cepteur eHome|armed=1"}));
+
+    Powercfg().ClearRecord();
+    run = RunHelper("slhwakedevices.exe", {"set", "R\xC3\xA9" "cepteur eHome", "0"}, RUN_TIMEOUT);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(TextLines(run.Output), std::vector<std::string>{"listed=1"});
+    EXPECT_EQ(Powercfg().Runs(), (std::vector<std::string>{"/devicequery wake_programmable",
+                                                           "/devicedisablewake \"R\xE9" "cepteur eHome\""}));
+}
+
 // Missing, failing or hanging past the 15 s wait: no devices, no box.
 TEST_F(cSlumberholdWineTest, WakeDevicesOfAPowercfgThatIsMissingFailsOrHangsAreNone)
 {

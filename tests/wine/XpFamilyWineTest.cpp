@@ -68,7 +68,8 @@ TEST_F(cSlumberholdWineTest, HibernationOnTheXpFamilyRunsPowercfgAndGoesOnPastUn
     ASSERT_TRUE(run.Finished) << "slhsleepstate did not end";
     EXPECT_EQ(run.ExitCode, 0);
     // 5.2 is XP x64 or Server 2003: the Server 2003 class of the XP family.
-    EXPECT_EQ(TextLines(run.Output), (std::vector<std::string>{"name=Windows server 2003", "result=1"}));
+    // Not applied: Wine has no power policies to write.
+    EXPECT_EQ(TextLines(run.Output), (std::vector<std::string>{"name=Windows server 2003", "result=0"}));
 
     EXPECT_EQ(Powercfg().Record(),
               (std::vector<std::string>{"started: /hibernate on", "ended: /hibernate on",
