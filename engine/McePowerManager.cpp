@@ -76,14 +76,15 @@ cSuspendEngineConfiguration::cSuspendEngineConfiguration(cRegistry& registry)
 
 cMcePowerManager::cMcePowerManager(cPlatform& platform, cWindowsVersion& version,
                                    cSystemInformation& systemInformation, cCPU& cpu,
-                                   cOSConfiguration& osConfiguration, bool /*logFlag*/, cMessageLogger& logger)
+                                   cOSConfiguration& osConfiguration, bool /*logFlag*/, cMessageLogger& logger,
+                                   cTrayBalloon& tray)
     : cSuspendEngineConfiguration(platform.Registry), Settings(platform.Registry), Platform(platform),
       Version(version), SystemInformation(systemInformation), CPU(cpu), OSConfiguration(osConfiguration),
       Logger(logger),
       Ehome(platform, logger, version),
       MediaPortal(platform, logger, version),
       Blanker(std::make_unique<cBlanker>(platform, static_cast<uint8_t>(Settings.BlankScreen.Get()), version)),
-      Actions(std::make_unique<cEventActions>(platform, Settings, *Blanker, logger)),
+      Actions(std::make_unique<cEventActions>(platform, Settings, *Blanker, logger, tray)),
       Reboots(std::make_unique<cRebootScheduler>(platform, Settings, *Actions, static_cast<cRebootHost&>(*this), logger,
                                                  XP_POST_REBOOT_STANDBY_DELAY)),
       ExecutionStates(platform.PowerRequests)
@@ -485,10 +486,12 @@ bool cMcePowerManager::StartTargetsAfterWake()
 
 void cMcePowerManager::CloseTargets()
 {
-    // After a forced reboot the saved states stay as the reboot left them.
-    if (!Reboots->IsPostRebootStandbyPending())
-        for (cTargetApplication* target : Targets())
-            target->SetWasRunningAtSuspend(target->IsRunning());
+    // The standby after a forced reboot keeps the states the reboot saved;
+    // a front-end running now was running at the reboot (the start-up
+    // restored it) and must come back at the user's resume as well.
+    const bool afterReboot = Reboots->IsPostRebootStandbyPending();
+    for (cTargetApplication* target : Targets())
+        target->SetWasRunningAtSuspend(target->IsRunning() || (afterReboot && target->GetWasRunningAtSuspend()));
     const bool saveTitles = Settings.SaveWindowTitels;
     if (saveTitles)
         Actions->BeginWindowTitles();

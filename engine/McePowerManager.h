@@ -23,6 +23,7 @@ class cFpManager;
 class cRecordingMonitor;
 class cScreenBlanker;
 class cSuspendInitiator;
+class cTrayBalloon;
 class cWindowsVersion;
 
 // The two settings of the standby profile that the configurator's power
@@ -50,10 +51,11 @@ public:
 class cMcePowerManager : public cPowerManager, public cSuspendEngineConfiguration, private cRebootHost {
 public:
     // The LOG switch (logFlag) is accepted and ignored: the LogMode setting
-    // decides. Installs the logger's new-file hook. The platform, version, system-information reader,
-    // processor reader, OS configuration and logger must outlive the engine.
+    // decides. Installs the logger's new-file hook. The platform, version,
+    // system-information reader, processor reader, OS configuration, logger
+    // and tray (the warnings' balloons) must outlive the engine.
     cMcePowerManager(cPlatform& platform, cWindowsVersion& version, cSystemInformation& systemInformation, cCPU& cpu,
-                     cOSConfiguration& osConfiguration, bool logFlag, cMessageLogger& logger);
+                     cOSConfiguration& osConfiguration, bool logFlag, cMessageLogger& logger, cTrayBalloon& tray);
     ~cMcePowerManager() override;
     cMcePowerManager(const cMcePowerManager&) = delete;
     cMcePowerManager& operator=(const cMcePowerManager&) = delete;

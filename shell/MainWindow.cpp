@@ -76,12 +76,13 @@ TfMain::TfMain(cPlatform& platform)
     NotifyIcon = std::make_unique<cNotifyIcon>(Platform, CAPTION, ICON_RESOURCE, Window, MSG_TRAY_CALLBACK);
     NotifyIcon->SetPopupMenu(PopupMenu1.get());
     NotifyIcon->SetDefaultItem(&Open1);
+    // The engine shows its warnings at the icon: the icon outlives it.
     if (Version->IsVistaOrLater())
         Engine = std::make_unique<cVistaSuspendEngine>(Platform, *Version, *SystemInformation, *CPU,
-                                                       *OSConfiguration, false, Window, *Logger);
+                                                       *OSConfiguration, false, Window, *Logger, *NotifyIcon);
     else
         Engine = std::make_unique<cMcePowerManager>(Platform, *Version, *SystemInformation, *CPU, *OSConfiguration,
-                                                    false, *Logger);
+                                                    false, *Logger, *NotifyIcon);
     // The engine has made every new log file begin with its system summary.
     // The UI font and the wake devices join here.
     WakeDevices = std::make_unique<cWakeDeviceList>(Platform);
@@ -131,10 +132,11 @@ TfMain::~TfMain()
     IdleFix.reset();
     Monitor.reset();
     WakeDevices.reset();
-    // Removes itself from the tray; before the menu it refers to.
+    Engine.reset();
+    // Removes itself from the tray; after the engine, which shows balloons
+    // at it, and before the menu it refers to.
     NotifyIcon.reset();
     PopupMenu1.reset();
-    Engine.reset();
     CPU.reset();
     SystemInformation.reset();
     OSConfiguration.reset();
@@ -246,7 +248,8 @@ void TfMain::EndEngine()
         Configurator->Detach();
     // The idle fix works only through the engine: it goes with it.
     IdleFix.reset();
-    // The tray icon and the system-information reader go here too.
+    // The tray icon and the system-information reader go here too; the icon
+    // after the engine, which shows balloons at it.
     Engine.reset();
     NotifyIcon.reset();
     SystemInformation.reset();
@@ -404,8 +407,11 @@ void TfMain::Exit1Click()
 
 void TfMain::Close()
 {
-    if (!FormCloseQuery())
+    // The reboot notice of the close pumps messages: a tick or a close that
+    // comes meanwhile must not close (and ask) a second time.
+    if (Closing || !FormCloseQuery())
         return;
+    Closing = true;
     FormClose();
     Platform.Windowing.PostQuitMessage(0);
 }

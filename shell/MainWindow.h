@@ -109,6 +109,8 @@ private:
     bool EngineEnding = false;
 
     bool ExitRequested = false;
+    // Set once a close has gone ahead; the window only waits for its end.
+    bool Closing = false;
     bool CloseQueryGuard = false;
     int32_t PowerBroadcastNesting = 0;
     int32_t TrayRetryCount = 0;
