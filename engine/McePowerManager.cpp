@@ -1,9 +1,7 @@
 #include "engine/McePowerManager.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <vector>
 
 #include "diagnostics/SystemSummary.h"
 #include "foundation/MessageLogger.h"
@@ -48,18 +46,6 @@ uint32_t Milliseconds(int32_t setting)
     return setting > 0 ? static_cast<uint32_t>(setting) : 0;
 }
 
-// A registry string of the settings key, or nothing when the value is missing
-// or not a string.
-bool ReadLegacyString(cRegistry& registry, const char* name, std::string& text, bool& exists)
-{
-    cRegistryValue value;
-    exists = registry.ReadValue(eHive::LocalMachine, SETTINGS_KEY, name, value) == REGRESULT_SUCCESS;
-    if (!exists || value.Type != REGTYPE_SZ)
-        return false;
-    text.assign(value.Data.begin(), std::find(value.Data.begin(), value.Data.end(), 0));
-    return true;
-}
-
 }  // namespace
 
 cSuspendEngineConfiguration::cSuspendEngineConfiguration(cRegistry& registry)
@@ -89,13 +75,13 @@ cMcePowerManager::cMcePowerManager(cPlatform& platform, cWindowsVersion& version
 {
     Settings.RebootMode.SetDisabledValue(RM_NEVER_REBOOT);
     FpManager = std::make_unique<cFpManager>(Platform, Logger);
-    MigrateLegacyPrograms();
+    Settings.MigrateLegacyPrograms(Platform.Registry);
     ResetUserActivityBaseline();
     Platform.Power.SetPriorityClass(Settings.RunAtHighPriority ? PRIORITY_CLASS_ABOVE_NORMAL
                                                                : PRIORITY_CLASS_NORMAL);
     SystemInformation.ReadLastGuideDownload(LastGuideDownload);
     FrontEnds->TakeOverMediaCenterLogonStart();
-    ReplaceDelayDefaults();
+    Settings.ReplaceDelayDefaults(Version.IsVistaOrLater());
     // From here on every new log file begins with the system summary, also
     // the one that the Vista engine's own construction may begin. The hook
     // never outlives the engine, whose objects the summary reads.
@@ -106,47 +92,6 @@ cMcePowerManager::cMcePowerManager(cPlatform& platform, cWindowsVersion& version
 cMcePowerManager::~cMcePowerManager()
 {
     Logger.SetNewFileHook({});
-}
-
-void cMcePowerManager::MigrateLegacyPrograms()
-{
-    // Older versions had one program for each direction.
-    struct cMove {
-        const char* Legacy;
-        cPersistentAnsiString& User;
-        cPersistentAnsiString& Auto;
-    };
-    const cMove moves[] = {
-        {"RunAtSuspend", Settings.RunOnUserSuspend, Settings.RunOnAutoSuspend},
-        {"RunAtResume", Settings.RunOnUserResume, Settings.RunOnAutoResume},
-    };
-    for (const cMove& move : moves) {
-        std::string command;
-        bool exists = false;
-        if (ReadLegacyString(Platform.Registry, move.Legacy, command, exists)) {
-            move.User.Set(command);
-            move.Auto.Set(command);
-        }
-        if (exists)
-            Platform.Registry.DeleteValue(eHive::LocalMachine, SETTINGS_KEY, move.Legacy);
-    }
-}
-
-void cMcePowerManager::ReplaceDelayDefaults()
-{
-    if (Version.IsVistaOrLater()) {
-        if (Settings.MaxSuspendDelay < 0)
-            Settings.MaxSuspendDelay = 3000;
-        // 5000 is the XP default, left over from an upgrade: too long on Vista.
-        const int32_t closeDelay = Settings.eHomeCloseDelay;
-        if (closeDelay < 0 || closeDelay == 5000)
-            Settings.eHomeCloseDelay = 1000;
-    } else {
-        if (Settings.MaxSuspendDelay < 0)
-            Settings.MaxSuspendDelay = 20000;
-        if (Settings.eHomeCloseDelay < 0)
-            Settings.eHomeCloseDelay = 5000;
-    }
 }
 
 // ---------------------------------------------------------------------------

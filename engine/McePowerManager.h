@@ -203,8 +203,6 @@ protected:
     std::unique_ptr<cRebootScheduler> Reboots;
 
 private:
-    void MigrateLegacyPrograms();
-    void ReplaceDelayDefaults();
     void StartFrontEndsAtLogon() override;
 
     void FrontPanelResume();
