@@ -55,8 +55,8 @@ public:
     }
 
     // Forced reboots off (RM_NEVER_REBOOT), for tests whose sleeps a due
-    // reboot must not replace: with the default daily mode and nothing
-    // stored yet, the first sleep at the end of a wake would reboot.
+    // reboot must not replace: with the default daily mode the first sleep
+    // decision of a new day would reboot.
     void NoForcedReboots() { SetHklm("RebootMode", 0); }
 
     // The version the simulated system reports from now on.
