@@ -1,10 +1,27 @@
 #include "engine/EngineSettings.h"
 
+#include <algorithm>
+#include <string>
+
+#include "foundation/Settings.h"
+
 namespace {
 constexpr int LM = HIVE_LOCAL_MACHINE;
 constexpr int CU = HIVE_CURRENT_USER;
 constexpr int32_t LATE_FLAGS = 7;   // the launcher flags of most programs
 constexpr int32_t EARLY_FLAGS = 3;  // those that must not wait
+// A registry string of the settings key, or nothing when the value is missing
+// or not a string.
+bool ReadLegacyString(cRegistry& registry, const char* name, std::string& text, bool& exists)
+{
+    cRegistryValue value;
+    exists = registry.ReadValue(eHive::LocalMachine, SETTINGS_KEY, name, value) == REGRESULT_SUCCESS;
+    if (!exists || value.Type != REGTYPE_SZ)
+        return false;
+    text.assign(value.Data.begin(), std::find(value.Data.begin(), value.Data.end(), 0));
+    return true;
+}
+
 }  // namespace
 
 cEngineSettings::cEngineSettings(cRegistry& registry)
@@ -52,4 +69,45 @@ cEngineSettings::cEngineSettings(cRegistry& registry)
       RunAtHighPriority(registry, "RunAtHighPriority", LM, false),
       UnblankDelay(registry, "UnblankDelay", LM, 3000)
 {
+}
+
+void cEngineSettings::MigrateLegacyPrograms(cRegistry& registry)
+{
+    // Older versions had one program for each direction.
+    struct cMove {
+        const char* Legacy;
+        cPersistentAnsiString& User;
+        cPersistentAnsiString& Auto;
+    };
+    const cMove moves[] = {
+        {"RunAtSuspend", RunOnUserSuspend, RunOnAutoSuspend},
+        {"RunAtResume", RunOnUserResume, RunOnAutoResume},
+    };
+    for (const cMove& move : moves) {
+        std::string command;
+        bool exists = false;
+        if (ReadLegacyString(registry, move.Legacy, command, exists)) {
+            move.User.Set(command);
+            move.Auto.Set(command);
+        }
+        if (exists)
+            registry.DeleteValue(eHive::LocalMachine, SETTINGS_KEY, move.Legacy);
+    }
+}
+
+void cEngineSettings::ReplaceDelayDefaults(bool vistaOrLater)
+{
+    if (vistaOrLater) {
+        if (MaxSuspendDelay < 0)
+            MaxSuspendDelay = 3000;
+        // 5000 is the XP default, left over from an upgrade: too long on Vista.
+        const int32_t closeDelay = eHomeCloseDelay;
+        if (closeDelay < 0 || closeDelay == 5000)
+            eHomeCloseDelay = 1000;
+    } else {
+        if (MaxSuspendDelay < 0)
+            MaxSuspendDelay = 20000;
+        if (eHomeCloseDelay < 0)
+            eHomeCloseDelay = 5000;
+    }
 }

@@ -71,6 +71,13 @@ struct cEngineSettings {
     cPersistentBool RunAtHighPriority;
     // Handed to the blanker when a front-end is started after a wake.
     cPersistentInteger UnblankDelay;
+
+    // RunAtSuspend and RunAtResume of older versions become the programs of
+    // both directions and are removed.
+    void MigrateLegacyPrograms(cRegistry& registry);
+    // The first start writes the delays that suit the Windows family; an XP
+    // standby delay left from an upgrade to Vista is shortened too.
+    void ReplaceDelayDefaults(bool vistaOrLater);
 };
 
 constexpr int32_t SLEEP_STATE_HIBERNATION = 5;

@@ -5,6 +5,8 @@
 #include "engine/EngineSettings.h"
 #include "foundation/ApplicationLauncher.h"
 #include "foundation/MessageLogger.h"
+#include "foundation/TrayBalloon.h"
+#include "platform/WinConst.h"
 #include "targets/MediaCenterContract.h"
 #include "targets/ScreenBlanker.h"
 
@@ -22,6 +24,8 @@ constexpr const char* ALREADY_BLANKING = "Blank (was already blanking)";
 constexpr const char* UNBLANK_TRUE = "UnBlank(true)";
 constexpr const char* UNBLANK_FALSE = "UnBlank(false)";
 constexpr const char* EHOME_STILL_RUNNING = "eHome is still running while it should be closed.";
+constexpr const char* EHOME_STILL_RUNNING_BALLOON = "eHome was still running at resume while it should be closed.";
+constexpr const char* BALLOON_TITLE = "Slumberhold";
 constexpr const char* MEDIAPORTAL_STILL_RUNNING = "MediaPortal is still running while it should be closed.";
 constexpr const char* TITLES_FILE = "Titles.txt";
 constexpr const char* NET = "net.exe";
@@ -36,8 +40,8 @@ constexpr size_t TITLE_CLASS_COLUMNS = 25;
 }  // namespace
 
 cEventActions::cEventActions(cPlatform& platform, cEngineSettings& settings, cScreenBlanker& blanker,
-                             cMessageLogger& logger)
-    : Platform(platform), Settings(settings), Blanker(blanker), Logger(logger)
+                             cMessageLogger& logger, cTrayBalloon& tray)
+    : Platform(platform), Settings(settings), Blanker(blanker), Logger(logger), Tray(tray)
 {
 }
 
@@ -159,6 +163,9 @@ void cEventActions::SaveWindowTitle(const cWindowInfo& window)
 
 void cEventActions::WarnFrontEndStillRunning(eFrontEnd frontEnd)
 {
-    // The balloon joins the log line once the tray icon is there.
-    Logger.WriteLine(frontEnd == eFrontEnd::MediaCenter ? Text::EHOME_STILL_RUNNING : Text::MEDIAPORTAL_STILL_RUNNING);
+    const bool mediaCenter = frontEnd == eFrontEnd::MediaCenter;
+    // The balloon's wording for Media Center differs from its log line.
+    Tray.ShowBalloon(Text::BALLOON_TITLE,
+                     mediaCenter ? Text::EHOME_STILL_RUNNING_BALLOON : Text::MEDIAPORTAL_STILL_RUNNING, NIIF_ERROR);
+    Logger.WriteLine(mediaCenter ? Text::EHOME_STILL_RUNNING : Text::MEDIAPORTAL_STILL_RUNNING);
 }

@@ -6,6 +6,7 @@
 
 class cMessageLogger;
 class cScreenBlanker;
+class cTrayBalloon;
 struct cEngineSettings;
 
 // The power events that have a program setting of their own (a command and
@@ -35,8 +36,9 @@ enum class eFrontEnd { MediaCenter, MediaPortal };
 // runs on the main thread, and the waits for programs block it.
 class cEventActions {
 public:
-    // All references must outlive this object.
-    cEventActions(cPlatform& platform, cEngineSettings& settings, cScreenBlanker& blanker, cMessageLogger& logger);
+    // All references must outlive this object; the tray shows the warnings.
+    cEventActions(cPlatform& platform, cEngineSettings& settings, cScreenBlanker& blanker, cMessageLogger& logger,
+                  cTrayBalloon& tray);
     cEventActions(const cEventActions&) = delete;
     cEventActions& operator=(const cEventActions&) = delete;
 
@@ -65,7 +67,7 @@ public:
     std::string TitlesFilePath();
 
     // The front-end was found running at a resume although it should have
-    // been closed at the suspend.
+    // been closed at the suspend: an error balloon and a log line.
     void WarnFrontEndStillRunning(eFrontEnd frontEnd);
 
 private:
@@ -75,4 +77,5 @@ private:
     cEngineSettings& Settings;
     cScreenBlanker& Blanker;
     cMessageLogger& Logger;
+    cTrayBalloon& Tray;
 };

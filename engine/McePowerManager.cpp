@@ -1,9 +1,7 @@
 #include "engine/McePowerManager.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <vector>
 
 #include "diagnostics/SystemSummary.h"
 #include "foundation/MessageLogger.h"
@@ -13,6 +11,8 @@
 #include "osconfig/OSConfiguration.h"
 #include "osconfig/FpManager.h"
 #include "platform/WinConst.h"
+#include "engine/FrontEnds.h"
+#include "engine/PowerActionFlags.h"
 #include "targets/Blanker.h"
 #include "targets/MediaCenterContract.h"
 
@@ -25,11 +25,6 @@ constexpr uint32_t WM_SYSCOMMAND = 0x0112;
 constexpr uintptr_t SC_MONITORPOWER = 0xF170;
 constexpr intptr_t MONITOR_OFF = 2;
 constexpr intptr_t MONITOR_ON = -1;
-
-// GetWindowText and GetClassName buffers of 200 and 100 characters.
-constexpr size_t MAX_TITLE = 199;
-constexpr size_t MAX_CLASS_NAME = 99;
-constexpr const char* TITLES_FILE = "Titles.txt";
 
 // Wait after a forced reboot before standby when AutoRebootDelay is 0.
 constexpr int32_t XP_POST_REBOOT_STANDBY_DELAY = 30000;
@@ -51,18 +46,6 @@ uint32_t Milliseconds(int32_t setting)
     return setting > 0 ? static_cast<uint32_t>(setting) : 0;
 }
 
-// A registry string of the settings key, or nothing when the value is missing
-// or not a string.
-bool ReadLegacyString(cRegistry& registry, const char* name, std::string& text, bool& exists)
-{
-    cRegistryValue value;
-    exists = registry.ReadValue(eHive::LocalMachine, SETTINGS_KEY, name, value) == REGRESULT_SUCCESS;
-    if (!exists || value.Type != REGTYPE_SZ)
-        return false;
-    text.assign(value.Data.begin(), std::find(value.Data.begin(), value.Data.end(), 0));
-    return true;
-}
-
 }  // namespace
 
 cSuspendEngineConfiguration::cSuspendEngineConfiguration(cRegistry& registry)
@@ -76,27 +59,29 @@ cSuspendEngineConfiguration::cSuspendEngineConfiguration(cRegistry& registry)
 
 cMcePowerManager::cMcePowerManager(cPlatform& platform, cWindowsVersion& version,
                                    cSystemInformation& systemInformation, cCPU& cpu,
-                                   cOSConfiguration& osConfiguration, bool /*logFlag*/, cMessageLogger& logger)
+                                   cOSConfiguration& osConfiguration, bool /*logFlag*/, cMessageLogger& logger,
+                                   cTrayBalloon& tray)
     : cSuspendEngineConfiguration(platform.Registry), Settings(platform.Registry), Platform(platform),
       Version(version), SystemInformation(systemInformation), CPU(cpu), OSConfiguration(osConfiguration),
       Logger(logger),
       Ehome(platform, logger, version),
       MediaPortal(platform, logger, version),
       Blanker(std::make_unique<cBlanker>(platform, static_cast<uint8_t>(Settings.BlankScreen.Get()), version)),
-      Actions(std::make_unique<cEventActions>(platform, Settings, *Blanker, logger)),
+      Actions(std::make_unique<cEventActions>(platform, Settings, *Blanker, logger, tray)),
+      FrontEnds(std::make_unique<cFrontEnds>(platform, Settings, *Actions, *Blanker, logger, Ehome, MediaPortal)),
       Reboots(std::make_unique<cRebootScheduler>(platform, Settings, *Actions, static_cast<cRebootHost&>(*this), logger,
                                                  XP_POST_REBOOT_STANDBY_DELAY)),
       ExecutionStates(platform.PowerRequests)
 {
     Settings.RebootMode.SetDisabledValue(RM_NEVER_REBOOT);
     FpManager = std::make_unique<cFpManager>(Platform, Logger);
-    MigrateLegacyPrograms();
+    Settings.MigrateLegacyPrograms(Platform.Registry);
     ResetUserActivityBaseline();
     Platform.Power.SetPriorityClass(Settings.RunAtHighPriority ? PRIORITY_CLASS_ABOVE_NORMAL
                                                                : PRIORITY_CLASS_NORMAL);
     SystemInformation.ReadLastGuideDownload(LastGuideDownload);
-    TakeOverMediaCenterLogonStart();
-    ReplaceDelayDefaults();
+    FrontEnds->TakeOverMediaCenterLogonStart();
+    Settings.ReplaceDelayDefaults(Version.IsVistaOrLater());
     // From here on every new log file begins with the system summary, also
     // the one that the Vista engine's own construction may begin. The hook
     // never outlives the engine, whose objects the summary reads.
@@ -107,56 +92,6 @@ cMcePowerManager::cMcePowerManager(cPlatform& platform, cWindowsVersion& version
 cMcePowerManager::~cMcePowerManager()
 {
     Logger.SetNewFileHook({});
-}
-
-void cMcePowerManager::TakeOverMediaCenterLogonStart()
-{
-    // From now on the engine starts Media Center after logon, not Windows.
-    if (Ehome.IsLogonStartRegistered()) {
-        Ehome.StartAtBoot = true;
-        Ehome.SetLogonStartRegistered(false);
-    }
-}
-
-void cMcePowerManager::MigrateLegacyPrograms()
-{
-    // Older versions had one program for each direction.
-    struct cMove {
-        const char* Legacy;
-        cPersistentAnsiString& User;
-        cPersistentAnsiString& Auto;
-    };
-    const cMove moves[] = {
-        {"RunAtSuspend", Settings.RunOnUserSuspend, Settings.RunOnAutoSuspend},
-        {"RunAtResume", Settings.RunOnUserResume, Settings.RunOnAutoResume},
-    };
-    for (const cMove& move : moves) {
-        std::string command;
-        bool exists = false;
-        if (ReadLegacyString(Platform.Registry, move.Legacy, command, exists)) {
-            move.User.Set(command);
-            move.Auto.Set(command);
-        }
-        if (exists)
-            Platform.Registry.DeleteValue(eHive::LocalMachine, SETTINGS_KEY, move.Legacy);
-    }
-}
-
-void cMcePowerManager::ReplaceDelayDefaults()
-{
-    if (Version.IsVistaOrLater()) {
-        if (Settings.MaxSuspendDelay < 0)
-            Settings.MaxSuspendDelay = 3000;
-        // 5000 is the XP default, left over from an upgrade: too long on Vista.
-        const int32_t closeDelay = Settings.eHomeCloseDelay;
-        if (closeDelay < 0 || closeDelay == 5000)
-            Settings.eHomeCloseDelay = 1000;
-    } else {
-        if (Settings.MaxSuspendDelay < 0)
-            Settings.MaxSuspendDelay = 20000;
-        if (Settings.eHomeCloseDelay < 0)
-            Settings.eHomeCloseDelay = 5000;
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -260,10 +195,7 @@ void cMcePowerManager::OnSuspend()
             Logger.WriteLine("Boost SLH priority");
             Platform.Power.SetPriorityClass(PRIORITY_CLASS_ABOVE_NORMAL);
         }
-        bool blank = false;
-        for (cTargetApplication* target : Targets())
-            blank = blank || (target->IsRunning() && target->MustStopAtSuspend());
-        if (blank)
+        if (FrontEnds->AnyToStop())
             Actions->Blank();
         CloseTargets();
         if (Settings.RestartEhrecvrAtSuspend)
@@ -279,7 +211,7 @@ void cMcePowerManager::OnSuspend()
 
     AutomaticResumeSeen = false;
     UserResumeSeen = false;
-    FrontEndsStarted = false;
+    FrontEnds->ForgetStartOfThisWake();
     ResumeWording = false;
 
     // Windows sleeps once this handler returns: give the front-ends time to
@@ -290,10 +222,7 @@ void cMcePowerManager::OnSuspend()
         Platform.Clock.Sleep(Milliseconds(standbyDelay));
     }
 
-    bool blankForStart = false;
-    for (cTargetApplication* target : Targets())
-        blankForStart = blankForStart || target->MustStartAtResume();
-    if (blankForStart)
+    if (FrontEnds->AnyToStartAtResume())
         Actions->Blank();
     Reboots->ClearPostRebootStandbyPending();
     Logger.WriteLine("PBT_APMSUSPEND done (" + std::to_string(Platform.Clock.GetTickCount() - start) + "ms)");
@@ -346,7 +275,8 @@ void cMcePowerManager::OnResumeAutomatic()
             Settings.AutoTasksEnabled = false;
     }
 
-    WarnRunningFrontEnds();
+    // A front-end that should have closed at the suspend is still there.
+    FrontEnds->WarnStillRunning();
     CheckGuideDownload();
     Logger.StoreTaskList("PBT_APMRESUMEAUTOMATIC");
     if (automatic)
@@ -357,7 +287,7 @@ void cMcePowerManager::OnResumeAutomatic()
     AutomaticResumeSeen = true;
     Ehome.SetSuspendInitiated(false);
     if (automatic && RestartAtAutomaticResume)
-        StartTargetsAfterWake();
+        FrontEnds->StartAfterWake();
     // After hibernation the user interface comes back at once.
     if (automatic && Settings.SleepState == SLEEP_STATE_HIBERNATION)
         RestoreTargets();
@@ -459,7 +389,7 @@ void cMcePowerManager::RestoreTargets()
     }
     Actions->Run(eEventProgram::UserInterfaceResume);
     Logger.WriteLine("RestoreTargets()");
-    if (!StartTargetsAfterWake()) {
+    if (!FrontEnds->StartAfterWake()) {
         Logger.WriteLine("RestoreTargets() == false");
         Actions->UnBlank(true);
     }
@@ -467,69 +397,14 @@ void cMcePowerManager::RestoreTargets()
     Logger.WriteLine(Ehome.IsRunning() ? "Ehome.IsRunning() == true" : "Ehome.IsRunning() == false");
 }
 
-bool cMcePowerManager::StartTargetsAfterWake()
-{
-    // At most once per wake, whichever resume event comes first.
-    if (FrontEndsStarted)
-        return false;
-    FrontEndsStarted = true;
-    bool started = false;
-    for (cTargetApplication* target : Targets()) {
-        if (target->StartIfNeeded() == TARGET_STARTED)
-            started = true;
-        if (target->MustStartAtResume())
-            Blanker->WatchForWindow(target->GetWindowClass(), Settings.UnblankDelay);
-    }
-    return started;
-}
-
 void cMcePowerManager::CloseTargets()
 {
-    // After a forced reboot the saved states stay as the reboot left them.
-    if (!Reboots->IsPostRebootStandbyPending())
-        for (cTargetApplication* target : Targets())
-            target->SetWasRunningAtSuspend(target->IsRunning());
-    const bool saveTitles = Settings.SaveWindowTitels;
-    if (saveTitles)
-        Actions->BeginWindowTitles();
-
-    std::vector<cWindowInfo> windows;
-    if (!Platform.Windowing.EnumerateWindows(windows)) {
-        Logger.WriteError("EnumWindows failed!", true);
-        return;
-    }
-    const bool hibernate = Settings.SleepState == SLEEP_STATE_HIBERNATION;
-    for (cWindowInfo& window : windows) {
-        window.Title.resize(std::min(window.Title.size(), MAX_TITLE));
-        window.ClassName.resize(std::min(window.ClassName.size(), MAX_CLASS_NAME));
-        if (saveTitles)
-            Actions->SaveWindowTitle(window);
-        for (cTargetApplication* target : Targets()) {
-            if (window.ClassName.empty() || window.ClassName != target->GetWindowClass() ||
-                !target->MustStopAtSuspend())
-                continue;
-            target->Close(window.Handle, window.ProcessId, hibernate);
-            // Once MediaPortal is gone the taskbar must not show through the blanking.
-            if (target == &MediaPortal && Settings.BlankScreen != 0)
-                Blanker->HideTaskBar();
-        }
-    }
-}
-
-void cMcePowerManager::WarnRunningFrontEnds()
-{
-    // A front-end that should have closed at the suspend is still there.
-    if (Ehome.IsRunning() && Ehome.MustStopAtSuspend())
-        Actions->WarnFrontEndStillRunning(eFrontEnd::MediaCenter);
-    if (MediaPortal.IsRunning() && MediaPortal.MustStopAtSuspend())
-        Actions->WarnFrontEndStillRunning(eFrontEnd::MediaPortal);
+    FrontEnds->Close(Reboots->IsPostRebootStandbyPending());
 }
 
 void cMcePowerManager::StartFrontEndsAtLogon()
 {
-    for (cTargetApplication* target : Targets())
-        if (target->StartAtBoot)
-            target->Start();
+    FrontEnds->StartAtLogon();
 }
 
 // ---------------------------------------------------------------------------
@@ -556,29 +431,17 @@ void cMcePowerManager::WriteSystemSummary(const char* /*logFilePath*/)
 
 void cMcePowerManager::StatusSave()
 {
-    Logger.WriteLine("StatusSave()");
-    for (cTargetApplication* target : Targets())
-        target->SaveRunningState();
-    if (Settings.BlankScreen != 0)
-        cPersistentBool(Platform.Registry, "SavedIsBlanked", HIVE_CURRENT_USER, false).Set(Blanker->IsBlanking());
+    FrontEnds->SaveStatus();
 }
 
 void cMcePowerManager::StatusRestore()
 {
-    Logger.WriteLine("StatusRestore()");
-    for (cTargetApplication* target : Targets())
-        target->RestoreRunningState();
-    if (cPersistentBool(Platform.Registry, "SavedIsBlanked", HIVE_CURRENT_USER, false))
-        Actions->Blank();
-    StatusClear();
+    FrontEnds->RestoreStatus();
 }
 
 void cMcePowerManager::StatusClear()
 {
-    Logger.WriteLine("StatusClear()");
-    for (cTargetApplication* target : Targets())
-        target->ClearRunningState();
-    cPersistentBool(Platform.Registry, "SavedIsBlanked", HIVE_CURRENT_USER).Delete();
+    FrontEnds->ClearStatus();
 }
 
 // ---------------------------------------------------------------------------
@@ -633,40 +496,14 @@ void cMcePowerManager::SetStoreTaskLists(bool on)
     cPersistentBool(Platform.Registry, "StoreTaskLists", HIVE_LOCAL_MACHINE).Set(on);
 }
 
-bool cMcePowerManager::CallPowerInformation(int level, const void* input, uint32_t inputSize, void* output,
-                                            uint32_t outputSize)
-{
-    return OSConfiguration.CallPowerInformation(level, input, inputSize, output, outputSize);
-}
-
-bool cMcePowerManager::ReadPowerPolicy(int level, cSystemPowerPolicy& policy)
-{
-    policy = {};
-    return CallPowerInformation(level, nullptr, 0, &policy, sizeof policy);
-}
-
 bool cMcePowerManager::TestPowerActionFlags(uint32_t mask)
 {
-    cSystemPowerPolicy policy;
-    if (!ReadPowerPolicy(POWER_INFO_POLICY_AC, policy))
-        return false;
-    return ((policy.PowerButton.Flags | policy.SleepButton.Flags | policy.Idle.Flags) & mask) != 0;
+    return cPowerActionFlags(OSConfiguration).Test(mask);
 }
 
 bool cMcePowerManager::ChangePowerActionFlags(uint32_t mask, bool on)
 {
-    bool done = true;
-    for (int level : {POWER_INFO_POLICY_AC, POWER_INFO_POLICY_DC}) {
-        cSystemPowerPolicy policy;
-        if (!ReadPowerPolicy(level, policy)) {
-            done = false;
-            continue;
-        }
-        for (cPowerActionPolicy* action : {&policy.PowerButton, &policy.SleepButton, &policy.Idle})
-            action->Flags = on ? action->Flags | mask : action->Flags & ~mask;
-        done = CallPowerInformation(level, &policy, sizeof policy, nullptr, 0) && done;
-    }
-    return done;
+    return cPowerActionFlags(OSConfiguration).Change(mask, on);
 }
 
 // ---------------------------------------------------------------------------

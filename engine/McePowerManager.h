@@ -8,6 +8,7 @@
 #include "diagnostics/SystemInformation.h"
 #include "engine/EventActions.h"
 #include "engine/ExecutionStateSlots.h"
+#include "engine/FrontEnds.h"
 #include "engine/PowerManager.h"
 #include "engine/RebootScheduler.h"
 #include "engine/WakeKind.h"
@@ -23,6 +24,7 @@ class cFpManager;
 class cRecordingMonitor;
 class cScreenBlanker;
 class cSuspendInitiator;
+class cTrayBalloon;
 class cWindowsVersion;
 
 // The two settings of the standby profile that the configurator's power
@@ -50,10 +52,11 @@ public:
 class cMcePowerManager : public cPowerManager, public cSuspendEngineConfiguration, private cRebootHost {
 public:
     // The LOG switch (logFlag) is accepted and ignored: the LogMode setting
-    // decides. Installs the logger's new-file hook. The platform, version, system-information reader,
-    // processor reader, OS configuration and logger must outlive the engine.
+    // decides. Installs the logger's new-file hook. The platform, version,
+    // system-information reader, processor reader, OS configuration, logger
+    // and tray (the warnings' balloons) must outlive the engine.
     cMcePowerManager(cPlatform& platform, cWindowsVersion& version, cSystemInformation& systemInformation, cCPU& cpu,
-                     cOSConfiguration& osConfiguration, bool logFlag, cMessageLogger& logger);
+                     cOSConfiguration& osConfiguration, bool logFlag, cMessageLogger& logger, cTrayBalloon& tray);
     ~cMcePowerManager() override;
     cMcePowerManager(const cMcePowerManager&) = delete;
     cMcePowerManager& operator=(const cMcePowerManager&) = delete;
@@ -121,7 +124,7 @@ public:
     cTargetEhome& GetEhome() { return Ehome; }
     cTargetMediaPortal& GetMediaPortal() { return MediaPortal; }
     // Every front-end target, Media Center first.
-    std::vector<cTargetApplication*> GetTargets() { return Targets(); }
+    std::vector<cTargetApplication*> GetTargets() { return FrontEnds->All(); }
     void ResetUserActivityBaseline();
     uint32_t GetUserActivityBaseline() const { return ActivityBaseline; }
     // Kept for the recording monitor: input after the baseline was logged.
@@ -196,22 +199,12 @@ protected:
     // Owned; created in this order by the constructor.
     std::unique_ptr<cScreenBlanker> Blanker;
     std::unique_ptr<cEventActions> Actions;
+    std::unique_ptr<cFrontEnds> FrontEnds;
     std::unique_ptr<cRebootScheduler> Reboots;
 
 private:
-    // The front-end targets, Media Center first.
-    std::vector<cTargetApplication*> Targets() { return {&Ehome, &MediaPortal}; }
-
-    void MigrateLegacyPrograms();
-    void ReplaceDelayDefaults();
-    bool StartTargetsAfterWake();
-    void WarnRunningFrontEnds();
     void StartFrontEndsAtLogon() override;
-    // CallNtPowerInformation through the OS configuration, which shows failures.
-    bool CallPowerInformation(int level, const void* input, uint32_t inputSize, void* output, uint32_t outputSize);
-    bool ReadPowerPolicy(int level, cSystemPowerPolicy& policy);
 
-    void TakeOverMediaCenterLogonStart();
     void FrontPanelResume();
 
     // User-activity baseline: the last-activity tick at the last reset and
@@ -229,7 +222,6 @@ private:
     // This wake so far; all cleared by the suspend handler.
     bool AutomaticResumeSeen = false;
     bool UserResumeSeen = false;
-    bool FrontEndsStarted = false;
     // False only between a suspend and the first resume that shows the
     // user is there: an automatic resume then is doubtful on Windows 7.
     bool ResumeWording = true;

@@ -114,9 +114,15 @@ bool cRebootScheduler::CheckForcedReboot()
     default:
         return false;
     }
-    // A missing value (or one of another type) means no reboot yet.
+    // Nothing stored yet (a fresh install, or a value of another type): the
+    // period starts now, as when the mode is chosen. Rebooting at once would
+    // close the user's programs at the very first sleep.
     std::string last;
-    if (ReadText(name, last) && last == *current)
+    if (!ReadText(name, last)) {
+        WritePeriod(now);
+        return false;
+    }
+    if (last == *current)
         return false;
     ForceReboot();
     return true;

@@ -29,7 +29,8 @@ public:
 //
 // The period of the last reboot is kept as texts in the user's settings
 // (RebootDay, RebootWeek, RebootMonth); a reboot is due when the current
-// period's text differs or is missing. RebootInitiated holds the moment a
+// period's text differs. A missing text starts the period at that check,
+// without a reboot. RebootInitiated holds the moment a
 // reboot started, as an MS-DOS date and time, until the start-up after it
 // has dealt with it. Owned by the engine; runs on the main thread.
 class cRebootScheduler {
@@ -44,7 +45,8 @@ public:
     cRebootScheduler& operator=(const cRebootScheduler&) = delete;
 
     // Starts a reboot when the period of RebootMode has changed since the
-    // last one; true when it started one.
+    // last one; true when it started one. Without a stored period it only
+    // stores the current one.
     bool CheckForcedReboot();
     // Records the period and the moment, runs the reboot program and has
     // Windows reboot, closing the applications without asking.

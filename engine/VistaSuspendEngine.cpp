@@ -19,8 +19,8 @@ constexpr uint32_t REBOOT_NEEDS_RECORDING_MONITOR = 0x2;
 cVistaSuspendEngine::cVistaSuspendEngine(cPlatform& platform, cWindowsVersion& version,
                                          cSystemInformation& systemInformation, cCPU& cpu,
                                          cOSConfiguration& osConfiguration, bool logFlag, WindowHandle mainWindow,
-                                         cMessageLogger& logger)
-    : cMcePowerManager(platform, version, systemInformation, cpu, osConfiguration, logFlag, logger),
+                                         cMessageLogger& logger, cTrayBalloon& tray)
+    : cMcePowerManager(platform, version, systemInformation, cpu, osConfiguration, logFlag, logger, tray),
       MainWindow(mainWindow)
 {
     Initiator = std::make_unique<cSuspendInitiator>(Platform, *this, OSConfiguration, Version, Logger);

@@ -13,7 +13,7 @@ public:
     // mainWindow receives the power-setting notifications.
     cVistaSuspendEngine(cPlatform& platform, cWindowsVersion& version, cSystemInformation& systemInformation,
                         cCPU& cpu, cOSConfiguration& osConfiguration, bool logFlag, WindowHandle mainWindow,
-                        cMessageLogger& logger);
+                        cMessageLogger& logger, cTrayBalloon& tray);
     // Stops the suspend initiator's thread first, then ends the
     // registrations.
     ~cVistaSuspendEngine() override;

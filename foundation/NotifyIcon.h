@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/TrayBalloon.h"
 #include "platform/Shell.h"
 
 struct cPlatform;
@@ -12,14 +13,14 @@ class cMenuItem;
 // the menu on a right click and the default item on a double click. Created
 // in every role; in the tray only between a successful MoveToTray and Hide
 // or destruction. Main thread only.
-class cNotifyIcon {
+class cNotifyIcon : public cTrayBalloon {
 public:
     // Announces the notification behaviour of Windows 2000 and later to the
     // shell. The tip is cut to what its field holds.
     cNotifyIcon(cPlatform& platform, const std::string& tip, const std::string& iconResource, WindowHandle owner,
                 uint32_t callbackMessage);
     // Removes the icon from the tray.
-    ~cNotifyIcon();
+    ~cNotifyIcon() override;
     cNotifyIcon(const cNotifyIcon&) = delete;
     cNotifyIcon& operator=(const cNotifyIcon&) = delete;
 
@@ -29,7 +30,7 @@ public:
     int Hide();
     // Title and text are cut to their fields; the icon type is NIIF_*. The
     // balloon needs the icon in the tray.
-    bool ShowBalloon(const std::string& title, const std::string& text, uint32_t iconType);
+    bool ShowBalloon(const std::string& title, const std::string& text, uint32_t iconType) override;
     // A new tooltip, cut to its field; a balloon shown before does not
     // appear again. False when the shell refused (the icon is not in the
     // tray): the record keeps the tip for when it is placed.

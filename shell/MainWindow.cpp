@@ -24,6 +24,8 @@
 #include "shell/EngineStatusBlock.h"
 #include "shell/EngineWatch.h"
 #include "shell/MemoryMappedFile.h"
+#include "shell/PowerEventRouting.h"
+#include "shell/TrayPlacement.h"
 #include "shell/StatusTexts.h"
 
 namespace {
@@ -34,8 +36,6 @@ constexpr const char* ENGINE_TITLE = ENGINE_WINDOW_TITLE;
 constexpr const char* ICON_RESOURCE = "IDI_ICON2";
 constexpr const char* CONFIGURATOR_SWITCH = "configurator";
 constexpr const char* SLEEP_STATE_NOT_SET = "Sleep state not set, please select one from the 'Sleep state' tab.";
-// Timer1 gives up on the tray after this many retries.
-constexpr int32_t MAX_TRAY_RETRIES = 120;
 constexpr const char* LOG_FILE_NAME = "SLH Log.txt";
 constexpr uintptr_t TIMER1 = 1;
 constexpr uintptr_t TIMER2 = 2;
@@ -77,12 +77,14 @@ TfMain::TfMain(cPlatform& platform)
     NotifyIcon = std::make_unique<cNotifyIcon>(Platform, CAPTION, ICON_RESOURCE, Window, MSG_TRAY_CALLBACK);
     NotifyIcon->SetPopupMenu(PopupMenu1.get());
     NotifyIcon->SetDefaultItem(&Open1);
+    TrayPlacement = std::make_unique<cTrayPlacement>(Platform, Window, TIMER1, *Logger);
+    // The engine shows its warnings at the icon: the icon outlives it.
     if (Version->IsVistaOrLater())
         Engine = std::make_unique<cVistaSuspendEngine>(Platform, *Version, *SystemInformation, *CPU,
-                                                       *OSConfiguration, false, Window, *Logger);
+                                                       *OSConfiguration, false, Window, *Logger, *NotifyIcon);
     else
         Engine = std::make_unique<cMcePowerManager>(Platform, *Version, *SystemInformation, *CPU, *OSConfiguration,
-                                                    false, *Logger);
+                                                    false, *Logger, *NotifyIcon);
     // The engine has made every new log file begin with its system summary.
     // The UI font and the wake devices join here.
     WakeDevices = std::make_unique<cWakeDeviceList>(Platform);
@@ -102,7 +104,7 @@ TfMain::TfMain(cPlatform& platform)
     SetSettingAvailability();
 
     if (Flags.EngineRole) {
-        MoveIconToTray();
+        TrayPlacement->Place(*NotifyIcon);
         OpenStatusBlock();
         SessionCounter->RegisterSessionNotification(Window);
     }
@@ -134,10 +136,12 @@ TfMain::~TfMain()
     AwakeStatus.reset();
     Monitor.reset();
     WakeDevices.reset();
-    // Removes itself from the tray; before the menu it refers to.
-    NotifyIcon.reset();
-    PopupMenu1.reset();
     Engine.reset();
+    // Removes itself from the tray; after the engine, which shows balloons
+    // at it, and before the menu it refers to.
+    NotifyIcon.reset();
+    TrayPlacement.reset();
+    PopupMenu1.reset();
     CPU.reset();
     SystemInformation.reset();
     OSConfiguration.reset();
@@ -213,7 +217,7 @@ bool TfMain::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, 
         if (wParam == TIMER2)
             Timer2Timer();
         else if (wParam == TIMER1)
-            Timer1Timer();
+            TrayPlacement->Retry(NotifyIcon.get());
         result = 0;
         return true;
     default:
@@ -249,7 +253,8 @@ void TfMain::EndEngine()
         Configurator->Detach();
     // The idle fix works only through the engine: it goes with it.
     IdleFix.reset();
-    // The tray icon and the system-information reader go here too.
+    // The tray icon and the system-information reader go here too; the icon
+    // after the engine, which shows balloons at it.
     Engine.reset();
     NotifyIcon.reset();
     SystemInformation.reset();
@@ -269,7 +274,7 @@ intptr_t TfMain::OnPowerBroadcast(uintptr_t event, intptr_t lParam)
         EnterEngineHandler();
         TellActivityDetection(event);
         if (EngineRuns())
-            result = RouteToEngine(event, lParam);
+            result = RoutePowerEvent(*Engine, event, lParam);
         LeaveEngineHandler();
     }
     --PowerBroadcastNesting;
@@ -322,51 +327,6 @@ void TfMain::SetSettingAvailability()
     mediaPortal.StartAtBoot.SetEnabled(0x10, mediaPortalFound);
 }
 
-intptr_t TfMain::RouteToEngine(uintptr_t event, intptr_t lParam)
-{
-    switch (event) {
-    case PBT_APMQUERYSUSPEND:
-        return static_cast<intptr_t>(Engine->OnQuerySuspend(static_cast<uint32_t>(lParam)));
-    case PBT_APMQUERYSUSPENDFAILED:
-        Engine->OnQuerySuspendFailed();
-        break;
-    case PBT_APMSUSPEND:
-        Engine->OnSuspend();
-        break;
-    case PBT_APMRESUMECRITICAL:
-        Engine->OnResumeCritical();
-        break;
-    case PBT_APMRESUMESUSPEND:
-        Engine->OnResumeSuspend();
-        break;
-    case PBT_APMBATTERYLOW:
-        Engine->OnBatteryLow();
-        break;
-    case PBT_APMPOWERSTATUSCHANGE:
-        Engine->OnPowerStatusChange();
-        break;
-    case PBT_APMOEMEVENT:
-        Engine->OnOemEvent(static_cast<uint32_t>(lParam));
-        break;
-    case PBT_APMRESUMEAUTOMATIC:
-        Engine->OnResumeAutomatic();
-        break;
-    case PBT_APMAWAY:
-        Engine->OnAway();
-        break;
-    case PBT_APMAWAYRESUME:
-        Engine->OnAwayResume();
-        break;
-    case PBT_POWERSETTINGCHANGE:
-        Engine->OnPowerSettingChange(reinterpret_cast<const cPowerBroadcastSetting*>(lParam));
-        break;
-    default:
-        Engine->OnUnknownPowerEvent();
-        break;
-    }
-    return 1;
-}
-
 void TfMain::OnInitDone()
 {
     Logger->WriteLine("Initialisation done");
@@ -407,8 +367,11 @@ void TfMain::Exit1Click()
 
 void TfMain::Close()
 {
-    if (!FormCloseQuery())
+    // The reboot notice of the close pumps messages: a tick or a close that
+    // comes meanwhile must not close (and ask) a second time.
+    if (Closing || !FormCloseQuery())
         return;
+    Closing = true;
     FormClose();
     Platform.Windowing.PostQuitMessage(0);
 }
@@ -531,32 +494,4 @@ void TfMain::RefreshIdleDebugPage()
 void TfMain::OpenStatusBlock()
 {
     InitialiseEngineStatus(StatusBlock->CreateForWriting());
-}
-
-// The shell may not be up yet when the engine starts with Windows: Timer1
-// tries again every second for two minutes.
-void TfMain::MoveIconToTray()
-{
-    if (NotifyIcon->MoveToTray() > 0)
-        return;
-    Logger->WriteLine("NotifyIcon->MoveToTray() failed!");
-    TrayRetryCount = 0;
-    Platform.Windowing.SetTimer(Window, TIMER1, TIMER_INTERVAL_MS);
-}
-
-void TfMain::Timer1Timer()
-{
-    if (!NotifyIcon) {
-        Platform.Windowing.KillTimer(Window, TIMER1);
-        return;
-    }
-    if (NotifyIcon->MoveToTray() < 0 && TrayRetryCount <= MAX_TRAY_RETRIES) {
-        ++TrayRetryCount;
-        return;
-    }
-    Platform.Windowing.KillTimer(Window, TIMER1);
-    if (TrayRetryCount <= MAX_TRAY_RETRIES)
-        Logger->WriteLine("MoveToTray() retry succesfull after " + std::to_string(TrayRetryCount) + " retries");
-    else
-        Logger->WriteLine("MoveToTray() cancelled after " + std::to_string(TrayRetryCount) + " retries");
 }

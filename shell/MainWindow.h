@@ -24,6 +24,7 @@ class cRecordingMonitor;
 class cMemoryMappedFile;
 class cNotifyIcon;
 class cEngineWatch;
+class cTrayPlacement;
 class cWindowsIdlePage;
 class cConfiguratorModel;
 class cConfiguratorWindow;
@@ -79,11 +80,8 @@ private:
     void Timer2Timer();
     void PublishEngineStatus();
     void RefreshIdleDebugPage();
-    void MoveIconToTray();
-    void Timer1Timer();
     void OpenStatusBlock();
     intptr_t OnPowerBroadcast(uintptr_t event, intptr_t lParam);
-    intptr_t RouteToEngine(uintptr_t event, intptr_t lParam);
     void OnEndSession();
     // The engine and the calls into it: a handler that pumps messages can
     // let the session end in while it still runs on the engine.
@@ -110,9 +108,10 @@ private:
     bool EngineEnding = false;
 
     bool ExitRequested = false;
+    // Set once a close has gone ahead; the window only waits for its end.
+    bool Closing = false;
     bool CloseQueryGuard = false;
     int32_t PowerBroadcastNesting = 0;
-    int32_t TrayRetryCount = 0;
 
     cNoStatusDisplay NoDisplay;
     // The settings window's status fields, or nowhere without the window.
@@ -134,6 +133,7 @@ private:
     std::unique_ptr<cPopupMenu> PopupMenu1;
     // Destroyed early at session end, like the engine.
     std::unique_ptr<cNotifyIcon> NotifyIcon;
+    std::unique_ptr<cTrayPlacement> TrayPlacement;
     // Destroyed early at session end; the window then runs on without it.
     std::unique_ptr<cMcePowerManager> Engine;
     // Filled only when the settings window asks.

@@ -126,7 +126,9 @@ TEST_F(EngineSetup, ProcessPriorityFollowsRunAtHighPriority)
         auto osConfiguration = CreateOSConfiguration(fresh.Get(), version);
         cSystemInformation systemInformation(fresh.Get());
         cCPU cpu(fresh.Registry());
-        cVistaSuspendEngine engine(fresh.Get(), version, systemInformation, cpu, *osConfiguration, false, 0, logger);
+        cNotifyIcon icon(fresh.Get(), "Slumberhold", "IDI_ICON2", 0, 34765);
+        cVistaSuspendEngine engine(fresh.Get(), version, systemInformation, cpu, *osConfiguration, false, 0, logger,
+                                   icon);
         EXPECT_EQ(fresh.Power().PriorityChanges(), std::vector<uint32_t>{priority}) << high;
     }
 }

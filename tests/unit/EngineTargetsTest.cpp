@@ -136,6 +136,33 @@ TEST_F(EngineTargets, AFrontEndThatWasNotRunningIsNotStartedInModeZero)
     EXPECT_EQ(Engine->GetAwakeState(), AS_DESKTOP);
 }
 
+// With RestartAtAutomaticResume the automatic wake already starts the
+// front-end; the user's resume that follows does not start a second one.
+TEST_F(EngineTargets, RestartAtAutomaticResumeStartsTheFrontEndOncePerWake)
+{
+    SetHklm("RestartAtAutomaticResume", 1);
+    Start(eOs::Windows7);
+    OpenNotepad();
+    Sim.Power().SetResumeAutomatic(false);
+    Engine->OnSuspend();
+    ASSERT_FALSE(Engine->GetEhome().IsRunning());
+    Sim.Clock().Advance(3600000);
+    Sim.Power().SetResumeAutomatic(true);
+    TakeLog();
+
+    Engine->OnResumeAutomatic();
+    EXPECT_EQ(NotepadStarts(), 1u);
+    EXPECT_TRUE(Engine->GetEhome().IsRunning());
+    EXPECT_FALSE(Has(TakeLog(), "eHome is still running"));
+    Sim.Power().UserInput();
+    Engine->OnResumeSuspend();
+    const std::vector<std::string> log = TakeLog();
+    EXPECT_FALSE(Has(log, "eHome ResumeStart()"));
+    EXPECT_TRUE(Has(log, "RestoreTargets() == false"));
+    EXPECT_EQ(NotepadStarts(), 1u);
+    EXPECT_TRUE(Engine->GetEhome().IsRunning());
+}
+
 TEST_F(EngineTargets, AnAutomaticWakeLeavesTheFrontEndClosed)
 {
     Start(eOs::Windows7);

@@ -14,6 +14,7 @@
 #include "detection/Cpu.h"
 #include "engine/VistaSuspendEngine.h"
 #include "foundation/MessageLogger.h"
+#include "foundation/NotifyIcon.h"
 #include "foundation/Settings.h"
 #include "foundation/WindowsVersion.h"
 #include "osconfig/OSConfigurationFactory.h"
@@ -54,8 +55,8 @@ public:
     }
 
     // Forced reboots off (RM_NEVER_REBOOT), for tests whose sleeps a due
-    // reboot must not replace: with the default daily mode and nothing
-    // stored yet, the first sleep at the end of a wake would reboot.
+    // reboot must not replace: with the default daily mode the first sleep
+    // decision of a new day would reboot.
     void NoForcedReboots() { SetHklm("RebootMode", 0); }
 
     // The version the simulated system reports from now on.
@@ -84,10 +85,10 @@ public:
         Engine.reset();
         if (vistaEngine)
             Engine = std::make_unique<cVistaSuspendEngine>(Sim.Get(), *Version, SystemInformation, CPU,
-                                                           *OSConfiguration, false, window, *Logger);
+                                                           *OSConfiguration, false, window, *Logger, Icon);
         else
             Engine = std::make_unique<cMcePowerManager>(Sim.Get(), *Version, SystemInformation, CPU, *OSConfiguration,
-                                                        false, *Logger);
+                                                        false, *Logger, Icon);
     }
 
     // Everything afresh on this Windows, with the engine the start-up picks
@@ -145,6 +146,8 @@ public:
     std::unique_ptr<cOSConfiguration> OSConfiguration;
     cSystemInformation SystemInformation{Sim.Get()};
     cCPU CPU{Sim.Registry()};
+    // The tray icon of the main window; its balloons are the shell's NIM_MODIFY calls.
+    cNotifyIcon Icon{Sim.Get(), "Slumberhold", "IDI_ICON2", MAIN_WINDOW, 34765};
     std::unique_ptr<cMcePowerManager> Engine;
 
 private:

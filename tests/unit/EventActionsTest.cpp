@@ -9,6 +9,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/EventActions.h"
 #include "FlagOnlyBlanker.h"
+#include "platform/WinConst.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
         LogToFile();
         StartPlatform();
         Settings = std::make_unique<cEngineSettings>(Sim.Registry());
-        Actions = std::make_unique<cEventActions>(Sim.Get(), *Settings, Blanker, *Logger);
+        Actions = std::make_unique<cEventActions>(Sim.Get(), *Settings, Blanker, *Logger, Icon);
         TakeLog();
     }
 
@@ -199,12 +200,32 @@ TEST_F(EventActions, TheTitlesFileListsTitledWindowsInTheirOrder)
               "A.Class.Name.Longer.Than.25, fedcba98, >x<\r\n");
 }
 
-TEST_F(EventActions, AFrontEndStillRunningAtResumeIsLogged)
+TEST_F(EventActions, AFrontEndStillRunningAtResumeIsLoggedAndShownInAnErrorBalloon)
 {
-    Actions->WarnFrontEndStillRunning(eFrontEnd::MediaCenter);
-    Actions->WarnFrontEndStillRunning(eFrontEnd::MediaPortal);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"eHome is still running while it should be closed.",
-                                                   "MediaPortal is still running while it should be closed."}));
+    struct cCase {
+        eFrontEnd FrontEnd;
+        const char* Balloon;
+        const char* Line;
+    };
+    const cCase cases[] = {
+        {eFrontEnd::MediaCenter, "eHome was still running at resume while it should be closed.",
+         "eHome is still running while it should be closed."},
+        {eFrontEnd::MediaPortal, "MediaPortal is still running while it should be closed.",
+         "MediaPortal is still running while it should be closed."},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const size_t calls = Sim.Shell().Calls().size();
+        Actions->WarnFrontEndStillRunning(c.FrontEnd);
+        EXPECT_EQ(TakeLog(), std::vector<std::string>{c.Line});
+        ASSERT_EQ(Sim.Shell().Calls().size(), calls + 1);
+        const cSimShell::cCall& balloon = Sim.Shell().Calls().back();
+        EXPECT_EQ(balloon.Message, NIM_MODIFY);
+        EXPECT_TRUE(balloon.Data.Flags & NIF_INFO);
+        EXPECT_EQ(std::string(balloon.Data.InfoTitle.data()), "Slumberhold");
+        EXPECT_EQ(std::string(balloon.Data.Info.data()), c.Balloon);
+        EXPECT_EQ(balloon.Data.InfoFlags, NIIF_ERROR);
+    }
 }
 
 }  // namespace

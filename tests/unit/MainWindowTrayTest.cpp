@@ -105,6 +105,38 @@ TEST_F(MainWindowTray, WithASleepStateThereIsNoBalloonAndWithoutEngineNoIcon)
     EXPECT_TRUE(configuratorSim.SharedMemory().Contents(ENGINE_STATUS_BLOCK_NAME).empty());
 }
 
+// The engine reaches the icon for its warnings: a front-end that survived
+// the suspend shows its balloon at the icon in the tray.
+TEST_F(MainWindowTray, AFrontEndStillRunningAtAnAutomaticResumeShowsAnErrorBalloon)
+{
+    Sim.Registry().SetDword(eHive::LocalMachine, SETTINGS_KEY, "SleepState", 4);
+    Sim.Registry().SetDword(eHive::LocalMachine, SETTINGS_KEY, "RebootMode", 0);
+    Sim.Registry().SetDword(eHive::LocalMachine, SETTINGS_KEY, "eHome_FakeTarget", 1);
+    cSimProgram notepad;
+    notepad.RunTime = cSimProgram::RUNS_FOREVER;
+    notepad.WindowClass = "Notepad";
+    Sim.Processes().RunProgram(notepad);
+    Start({"ENGINE"});
+    Sim.Power().SetResumeAutomatic(true);
+    Sim.Windowing().SendMessage(Main->Handle(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+
+    EXPECT_TRUE(Logged("eHome is still running while it should be closed."));
+    ASSERT_EQ(Sim.Shell().Calls().back().Message, NIM_MODIFY);
+    const cNotifyIconData& balloon = Sim.Shell().Calls().back().Data;
+    EXPECT_EQ(balloon.Window, Main->Handle());
+    EXPECT_TRUE(balloon.Flags & NIF_INFO);
+    EXPECT_STREQ(balloon.InfoTitle.data(), "Slumberhold");
+    EXPECT_STREQ(balloon.Info.data(), "eHome was still running at resume while it should be closed.");
+    EXPECT_EQ(balloon.InfoFlags, NIIF_ERROR);
+
+    // At session end the engine and then the icon go; the window runs on.
+    Sim.Windowing().SendMessage(Main->Handle(), WM_ENDSESSION, 1, 0);
+    EXPECT_FALSE(Sim.Shell().HasIcon(Main->Handle()));
+    Sim.Windowing().SendMessage(Main->Handle(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+    EXPECT_EQ(Sim.Shell().Calls().back().Message, NIM_DELETE);
+    Main.reset();
+}
+
 TEST_F(MainWindowTray, TheIconLeavesTheTrayWithTheEngineAtSessionEnd)
 {
     Start({"ENGINE"});
@@ -266,6 +298,34 @@ TEST_F(MainWindowTray, AConfiguratorShowsTheEngineAndClosesWhenItEnds)
     RunFor(SECOND);
     EXPECT_TRUE(Sim.Windowing().QuitPosted());
     EXPECT_TRUE(Logged(" - FormClose\r\n"));
+}
+
+// The reboot notice of the close is modal: the ticks that come while it is
+// open find the engine still gone, and must not stack box on box.
+TEST_F(MainWindowTray, AConfiguratorWhoseEngineEndedClosesOnceWithOneRebootNotice)
+{
+    Start({});
+    const WindowHandle engine = Sim.Windowing().AddWindow("TApplication", "Slumberhold - Engine mode", 0x700);
+    RunFor(SECOND);
+    // A setting changed here needs a reboot.
+    Sim.Registry().SetDword(eHive::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced",
+                            "EnableBalloonTips", 0);
+    int open = 0;
+    Sim.Dialogs().WhileShown([&](const cSimMessageBox&) {
+        // The box pumps the messages of a few seconds; a third box would loop on.
+        if (++open < 3)
+            RunFor(3 * SECOND);
+    });
+
+    Sim.Windowing().DestroyWindow(engine);
+    RunFor(SECOND);
+    EXPECT_TRUE(Sim.Windowing().QuitPosted());
+    size_t notices = 0;
+    for (const cSimMessageBox& box : Sim.Dialogs().Shown())
+        notices += box.Caption == "New settings";
+    EXPECT_EQ(notices, 1u);
+    const std::string log = Log();
+    EXPECT_EQ(log.find(" - FormClose\r\n"), log.rfind(" - FormClose\r\n"));
 }
 
 }  // namespace

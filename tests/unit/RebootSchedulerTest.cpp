@@ -64,7 +64,7 @@ protected:
         StartPlatform();
         Settings = std::make_unique<cEngineSettings>(Sim.Registry());
         Settings->RebootMode.SetDisabledValue(RM_NEVER_REBOOT);
-        Actions = std::make_unique<cEventActions>(Sim.Get(), *Settings, Blanker, *Logger);
+        Actions = std::make_unique<cEventActions>(Sim.Get(), *Settings, Blanker, *Logger, Icon);
         Scheduler =
             std::make_unique<cRebootScheduler>(Sim.Get(), *Settings, *Actions, Host, *Logger, VISTA_STANDBY_DELAY);
         TakeLog();
@@ -172,18 +172,18 @@ TEST_F(RebootScheduler, EachModeComparesItsOwnPeriod)
     struct cCase {
         const char* What;
         int32_t Mode;
-        const char* Missing;  // the value left out, or null
+        const char* Changed;  // the value set to another period, or null
         bool Due;
     };
     // Thursday 10 December 2026, week 50; the values hold that period except
-    // the one left out.
+    // the one changed.
     const cCase cases[] = {
         {"daily, same day", RM_ONCE_A_DAY, nullptr, false},
-        {"daily, no RebootDay", RM_ONCE_A_DAY, "RebootDay", true},
-        {"weekly, no RebootDay", RM_ONCE_A_WEEK, "RebootDay", false},
-        {"weekly, no RebootWeek", RM_ONCE_A_WEEK, "RebootWeek", true},
-        {"monthly, no RebootMonth", RM_ONCE_A_MONTH, "RebootMonth", true},
-        {"never, nothing stored", RM_NEVER_REBOOT, "RebootDay", false},
+        {"daily, another day", RM_ONCE_A_DAY, "RebootDay", true},
+        {"weekly, another day", RM_ONCE_A_WEEK, "RebootDay", false},
+        {"weekly, another week", RM_ONCE_A_WEEK, "RebootWeek", true},
+        {"monthly, another month", RM_ONCE_A_MONTH, "RebootMonth", true},
+        {"never, all changed", RM_NEVER_REBOOT, "RebootDay", false},
         {"unknown mode 7", 7, "RebootDay", false},
     };
     Sim.Clock().SetLocalTime(Date(2026, 12, 10, 2, 0));
@@ -192,13 +192,60 @@ TEST_F(RebootScheduler, EachModeComparesItsOwnPeriod)
         SetHkcuText("RebootDay", "Thursday");
         SetHkcuText("RebootWeek", "50");
         SetHkcuText("RebootMonth", "December");
-        if (c.Missing)
-            Sim.Registry().DeleteValue(eHive::CurrentUser, SETTINGS_KEY, c.Missing);
+        if (c.Changed)
+            SetHkcuText(c.Changed, "earlier");
         SetHklm("RebootMode", static_cast<uint32_t>(c.Mode));
         const size_t before = Reboots();
         EXPECT_EQ(Scheduler->CheckForcedReboot(), c.Due);
         EXPECT_EQ(Reboots(), before + (c.Due ? 1 : 0));
     }
+}
+
+// A fresh install has no period stored: the first check starts the period
+// (as choosing the mode does) instead of rebooting at the first sleep.
+TEST_F(RebootScheduler, AMissingPeriodStartsNowWithoutAReboot)
+{
+    struct cCase {
+        int32_t Mode;
+        const char* Value;
+        const char* Current;
+        cLocalTime NextPeriod;
+    };
+    // Thursday 10 December 2026, week 50.
+    const cCase cases[] = {
+        {RM_ONCE_A_DAY, "RebootDay", "Thursday", Date(2026, 12, 11)},
+        {RM_ONCE_A_WEEK, "RebootWeek", "50", Date(2026, 12, 14)},
+        {RM_ONCE_A_MONTH, "RebootMonth", "December", Date(2027, 1, 1)},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.Value);
+        for (const char* name : {"RebootDay", "RebootWeek", "RebootMonth"})
+            Sim.Registry().DeleteValue(eHive::CurrentUser, SETTINGS_KEY, name);
+        SetHklm("RebootMode", static_cast<uint32_t>(c.Mode));
+        Sim.Clock().SetLocalTime(Date(2026, 12, 10, 2, 0));
+        const size_t before = Reboots();
+
+        EXPECT_FALSE(Scheduler->CheckForcedReboot());
+        EXPECT_EQ(HkcuText(c.Value), c.Current);
+        EXPECT_EQ(Hkcu("RebootInitiated"), 0xDEADu);
+        EXPECT_TRUE(HostCalls().empty());
+        EXPECT_FALSE(Scheduler->CheckForcedReboot());
+        EXPECT_EQ(Reboots(), before);
+
+        // The next period reboots as usual.
+        Sim.Clock().SetLocalTime(c.NextPeriod);
+        EXPECT_TRUE(Scheduler->CheckForcedReboot());
+        EXPECT_EQ(Reboots(), before + 1);
+        Host.Calls.clear();
+        Sim.Registry().DeleteValue(eHive::CurrentUser, SETTINGS_KEY, "RebootInitiated");
+    }
+    // A value of another type counts as missing.
+    Sim.Registry().SetDword(eHive::CurrentUser, SETTINGS_KEY, "RebootMonth", 12);
+    Sim.Clock().SetLocalTime(Date(2027, 2, 1));
+    const size_t before = Reboots();
+    EXPECT_FALSE(Scheduler->CheckForcedReboot());
+    EXPECT_EQ(HkcuText("RebootMonth"), "February");
+    EXPECT_EQ(Reboots(), before);
 }
 
 // The Vista engine disables the mode while the end of automatic wakes
@@ -245,6 +292,7 @@ TEST_F(RebootScheduler, TheRebootProgramRunsBeforeTheReboot)
 TEST_F(RebootScheduler, WithoutTheShutdownPrivilegeTheRebootIsDroppedForThisPeriod)
 {
     SetHklm("RebootMode", RM_ONCE_A_DAY);
+    SetHkcuText("RebootDay", "earlier");
     Sim.Security().SetPrivilegeError(1300);
     EXPECT_TRUE(Scheduler->CheckForcedReboot());
     EXPECT_EQ(Reboots(), 0u);

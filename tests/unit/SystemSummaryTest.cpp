@@ -12,6 +12,7 @@
 #include "engine/VistaSuspendEngine.h"
 #include "foundation/BuildMoment.h"
 #include "foundation/MessageLogger.h"
+#include "foundation/NotifyIcon.h"
 #include "foundation/Settings.h"
 #include "foundation/WindowsVersion.h"
 #include "osconfig/OSConfigurationFactory.h"
@@ -201,10 +202,10 @@ protected:
         OSConfiguration = CreateOSConfiguration(Sim.Get(), *Version);
         if (Version->IsVistaOrLater())
             Engine = std::make_unique<cVistaSuspendEngine>(Sim.Get(), *Version, Information, CPU, *OSConfiguration,
-                                                           false, 0x10010, *Logger);
+                                                           false, 0x10010, *Logger, Icon);
         else
             Engine = std::make_unique<cMcePowerManager>(Sim.Get(), *Version, Information, CPU, *OSConfiguration,
-                                                        false, *Logger);
+                                                        false, *Logger, Icon);
     }
 
     std::string Log()
@@ -234,6 +235,7 @@ protected:
     std::unique_ptr<cMessageLogger> Logger;
     std::unique_ptr<cWindowsVersion> Version;
     std::unique_ptr<cOSConfiguration> OSConfiguration;
+    cNotifyIcon Icon{Sim.Get(), "Slumberhold", "IDI_ICON2", 0x10010, 34765};
     std::unique_ptr<cMcePowerManager> Engine;
 };
 

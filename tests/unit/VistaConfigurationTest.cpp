@@ -339,6 +339,23 @@ TEST_F(VistaConfiguration, AwayModeFollowsThePolicyAndTheServiceValue)
     EXPECT_TRUE(Boxes().empty());
 }
 
+// "Never" only withdraws the permission: the service value keeps what it
+// held, so a later "Always" or "On request" is not mixed up with it.
+TEST_F(VistaConfiguration, AwayModeNeverLeavesTheServiceValueAsItWas)
+{
+    auto os = Make(eFamily::Windows7MC, Sim.Get());
+    for (uint32_t enabled : {0u, 1u}) {
+        SCOPED_TRACE(enabled);
+        Power().SetPowerSetting(POWER_SUBGROUP_SLEEP, POWER_SETTING_ALLOW_AWAY_MODE, 1, 1);
+        Sim.Registry().SetDword(eHive::LocalMachine, POWER_KEY, "AwayModeEnabled", enabled);
+        EXPECT_TRUE(os->SetAwayMode(2));
+        EXPECT_EQ(Setting(POWER_SUBGROUP_SLEEP, POWER_SETTING_ALLOW_AWAY_MODE), std::make_pair(0u, 0u));
+        EXPECT_EQ(Dword(POWER_KEY, "AwayModeEnabled"), enabled);
+        EXPECT_EQ(os->GetAwayMode(), 2u);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(VistaConfiguration, AwayModeAndPreventSleepFailuresNameTheCall)
 {
     auto os = Make(eFamily::Windows7, Sim.Get());

@@ -164,3 +164,36 @@ TEST_F(cSlumberholdWineTest, Windows7EngineAnswersAndLogsEveryPowerBroadcast)
     EXPECT_EQ(program.WaitForExit(EXIT_TIMEOUT), 0);
     EXPECT_EQ(WithoutSummaryBoxes(boxes.Stop()), WineStartupBoxes());
 }
+
+// A fresh install keeps the default daily forced reboot but has no period
+// stored yet: the user's first suspend query is granted, nothing reboots,
+// and the day is stored for the next period.
+TEST_F(cSlumberholdWineTest, AFreshEngineGrantsTheUsersFirstSuspendQueryWithoutAReboot)
+{
+    const std::string userKey = "HKCU\\Software\\Velderane\\Slumberhold";
+    // The template switches forced reboots off; a fresh install has the default.
+    ASSERT_TRUE(Registry().SetDword(SETTINGS_KEY, "RebootMode", 1));
+    ASSERT_TRUE(Registry().SetDword(SETTINGS_KEY, "LogMode", 1));
+    ASSERT_TRUE(Registry().SetString(SETTINGS_KEY, "LogPath", LOG_FOLDER));
+    ASSERT_FALSE(Registry().Read(userKey, "RebootDay"));
+    cBoxWatcher& boxes = WatchMessageBoxes();
+
+    cSlumberholdProcess& program = StartSlumberhold({"ENGINE"});
+    ASSERT_TRUE(program.WaitForWindow(ENGINE_TITLE, WINDOW_TIMEOUT));
+    const cWindowName window = cSlumberholdProcess::Window(ENGINE_TITLE);
+    EXPECT_EQ(Broadcast(0, 1)(Windows(), window), 1);
+
+    const auto user = Registry().ReadKey(userKey);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->count("RebootInitiated"), 0u);
+    ASSERT_EQ(user->count("RebootDay"), 1u);
+    EXPECT_EQ(user->at("RebootDay").Type, "REG_SZ");
+    const std::optional<cLogContent> log = ReadLogFile(HostPath(LOG_FILE));
+    ASSERT_TRUE(log);
+    const std::vector<std::string> entries = LogEntries(*log);
+    EXPECT_EQ(std::find(entries.begin(), entries.end(), "A (scheduled) reboot will be forced now"), entries.end());
+
+    ASSERT_TRUE(program.Close(ENGINE_TITLE));
+    EXPECT_EQ(program.WaitForExit(EXIT_TIMEOUT), 0);
+    EXPECT_EQ(WithoutSummaryBoxes(boxes.Stop()), WineStartupBoxes());
+}
