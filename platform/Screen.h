@@ -44,7 +44,8 @@ public:
     // SetWindowPos with HWND_TOPMOST, SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED.
     virtual void MakeTopmost(WindowHandle window) = 0;
     // SetWindowPos that neither moves, sizes, reorders nor activates the
-    // window, with the given SWP_SHOWWINDOW / SWP_HIDEWINDOW / SWP_NOREDRAW bits.
+    // window, with the given SWP_SHOWWINDOW / SWP_HIDEWINDOW / SWP_NOREDRAW /
+    // SWP_ASYNCWINDOWPOS bits.
     virtual void SetVisibilityInPlace(WindowHandle window, uint32_t swpFlags) = 0;
 
     virtual void SetCursorPos(int32_t x, int32_t y) = 0;

@@ -51,6 +51,13 @@ void cSimScreen::MakeTopmost(WindowHandle window)
 void cSimScreen::SetVisibilityInPlace(WindowHandle window, uint32_t swpFlags)
 {
     VisibilityCalls_.push_back({window, swpFlags});
+    // A hung program never carries out the request, and waiting for it
+    // would never end.
+    if (Windowing.IsWindowHung(window)) {
+        if (!(swpFlags & SWP_ASYNCWINDOWPOS))
+            Windowing.CountBlockedCall();
+        return;
+    }
     if (swpFlags & SWP_HIDEWINDOW)
         Windowing.ShowWindow(window, false);
     else if (swpFlags & SWP_SHOWWINDOW)

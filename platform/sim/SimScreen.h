@@ -15,7 +15,7 @@ class cSimWindowing;
 // messages reach it only through PumpWindowMessage on that thread (see
 // cSimWindowing::CreateThreadWindow). The cursor, wallpaper and desktop
 // colour are kept as state; SetWindowPos calls are recorded and show or hide
-// the window in the simulated windowing.
+// the window in the simulated windowing (a hung window stays as it was).
 class cSimScreen : public cScreen {
 public:
     cSimScreen(cSimWindowing& windowing, cSimThreads& threads) : Windowing(windowing), Threads(threads) {}
