@@ -207,8 +207,17 @@ void cBlanker::Show()
     // A StopBlanking that came before this message was handled: stay hidden.
     if (Shown || !Blanking)
         return;
-    Platform.Screen.MakeTopmost(Window);
+    // Placed over the screen as it is now rather than left to the maximised
+    // style, and painted whole: Wine has been seen to paint only the size the
+    // window was created with.
+    int32_t width = 0;
+    int32_t height = 0;
+    if (Platform.Screen.GetScreenSize(width, height))
+        Platform.Screen.PlaceTopmost(Window, 0, 0, width, height);
+    else
+        Platform.Screen.MakeTopmost(Window);
     Platform.Windowing.ShowWindow(Window, true);
+    Platform.Screen.Repaint(Window);
     if (XpFamily)
         Platform.Screen.SetCursorPos(OFF_SCREEN, OFF_SCREEN);
     if (!(Options & BLANK_KEEP_CURSOR))

@@ -122,6 +122,23 @@ TEST_F(Blanker, ItsWindowLivesOnItsOwnThreadAndEachRequestPostsOnce)
     EXPECT_TRUE(blanker.IsBlanking());
 }
 
+// Each show covers the screen as it is then and paints the whole window,
+// whatever size the window was created with.
+TEST_F(Blanker, EachShowCoversTheWholeScreenAndPaintsIt)
+{
+    cBlanker& blanker = Make(eOs::Windows7);
+    blanker.StartBlanking();
+    EXPECT_EQ(Sim.Screen().Bounds(Window), (cSimScreen::cBounds{0, 0, 1280, 800}));
+    EXPECT_TRUE(Sim.Screen().IsTopmost(Window));
+    EXPECT_EQ(Sim.Screen().Repaints(Window), 1);
+    blanker.StopBlanking(true);
+
+    Sim.Screen().SetScreenSize(1920, 1080);
+    blanker.StartBlanking();
+    EXPECT_EQ(Sim.Screen().Bounds(Window), (cSimScreen::cBounds{0, 0, 1920, 1080}));
+    EXPECT_EQ(Sim.Screen().Repaints(Window), 2);
+}
+
 // What showing changes and hiding gives back, per Windows family and option.
 TEST_F(Blanker, ShowingAndHidingPerWindowsFamilyAndOption)
 {
