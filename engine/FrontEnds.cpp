@@ -81,8 +81,7 @@ void cFrontEnds::Close(bool afterReboot)
         if (saveTitles)
             Actions.SaveWindowTitle(window);
         for (cTargetApplication* target : All()) {
-            if (window.ClassName.empty() || window.ClassName != target->GetWindowClass() ||
-                !target->MustStopAtSuspend())
+            if (!target->OwnsWindow(window) || !target->MustStopAtSuspend())
                 continue;
             target->Close(window.Handle, window.ProcessId, hibernate);
             // Once MediaPortal is gone the taskbar must not show through the blanking.

@@ -25,6 +25,8 @@ constexpr uint32_t WM_SYSCOMMAND = 0x0112;
 constexpr uintptr_t SC_MONITORPOWER = 0xF170;
 constexpr intptr_t MONITOR_OFF = 2;
 constexpr intptr_t MONITOR_ON = -1;
+// Each window may take this long; a hung one is skipped at once.
+constexpr uint32_t MONITOR_SEND_TIMEOUT_MS = 1000;
 
 // Wait after a forced reboot before standby when AutoRebootDelay is 0.
 constexpr int32_t XP_POST_REBOOT_STANDBY_DELAY = 30000;
@@ -383,9 +385,12 @@ void cMcePowerManager::RestoreTargets()
     Logger.WriteLine("Resuming userinterface");
     if (Settings.WakeMonitor) {
         Logger.WriteLine("Waking monitor/TV");
-        // Off first: some displays only react to a change.
-        Platform.Windowing.SendMessage(BROADCAST_WINDOW, WM_SYSCOMMAND, SC_MONITORPOWER, MONITOR_OFF);
-        Platform.Windowing.SendMessage(BROADCAST_WINDOW, WM_SYSCOMMAND, SC_MONITORPOWER, MONITOR_ON);
+        // Off first: some displays only react to a change. A plain send would
+        // wait for good on any hung window; blocked, no broadcast re-enters here.
+        uintptr_t ignored = 0;
+        for (intptr_t power : {MONITOR_OFF, MONITOR_ON})
+            Platform.Windowing.SendMessageTimeout(BROADCAST_WINDOW, WM_SYSCOMMAND, SC_MONITORPOWER, power,
+                                                  SMTO_ABORTIFHUNG | SMTO_BLOCK, MONITOR_SEND_TIMEOUT_MS, ignored);
     }
     Actions->Run(eEventProgram::UserInterfaceResume);
     Logger.WriteLine("RestoreTargets()");

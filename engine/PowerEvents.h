@@ -1,30 +1,14 @@
 #pragma once
 // The power broadcasts of Windows: the event codes that arrive in wParam of
-// WM_POWERBROADCAST, the power-setting record of PBT_POWERSETTINGCHANGE and
-// the settings the program listens to. Under the Windows names, so never
-// include this next to <windows.h>.
+// WM_POWERBROADCAST (platform/WinConst.h), the power-setting record of
+// PBT_POWERSETTINGCHANGE and the settings the program listens to. Under the
+// Windows names, so never include this next to <windows.h>.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "platform/Power.h"
-
-constexpr uintptr_t PBT_APMQUERYSUSPEND = 0x0000;
-constexpr uintptr_t PBT_APMQUERYSTANDBY = 0x0001;
-constexpr uintptr_t PBT_APMQUERYSUSPENDFAILED = 0x0002;
-constexpr uintptr_t PBT_APMQUERYSTANDBYFAILED = 0x0003;
-constexpr uintptr_t PBT_APMSUSPEND = 0x0004;
-constexpr uintptr_t PBT_APMSTANDBY = 0x0005;
-constexpr uintptr_t PBT_APMRESUMECRITICAL = 0x0006;
-constexpr uintptr_t PBT_APMRESUMESUSPEND = 0x0007;
-constexpr uintptr_t PBT_APMRESUMESTANDBY = 0x0008;
-constexpr uintptr_t PBT_APMBATTERYLOW = 0x0009;
-constexpr uintptr_t PBT_APMPOWERSTATUSCHANGE = 0x000A;
-constexpr uintptr_t PBT_APMOEMEVENT = 0x000B;
-constexpr uintptr_t PBT_APMRESUMEAUTOMATIC = 0x0012;
-constexpr uintptr_t PBT_APMAWAY = 0x0015;
-constexpr uintptr_t PBT_APMAWAYRESUME = 0x0016;
-constexpr uintptr_t PBT_POWERSETTINGCHANGE = 0x8013;
+#include "platform/WinConst.h"
 
 // GUIDs are compared as 16 bytes.
 inline bool SameGuid(const cGuid& a, const cGuid& b)

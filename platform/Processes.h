@@ -82,6 +82,10 @@ public:
     // A running process by its id (OpenProcess with the access rights, no
     // inheritance); null when it is refused or gone.
     virtual std::unique_ptr<cProcess> OpenProcess(uint32_t processId, uint32_t access) = 0;
+    // The full path of the program file a running process was started from
+    // (QueryFullProcessImageName, on the XP family the path of the process's
+    // first module); false when the process is gone or refuses the question.
+    virtual bool GetProcessImagePath(uint32_t processId, std::string& path) = 0;
     // The Windows system directory (GetSystemDirectoryA), without a
     // trailing backslash.
     virtual bool GetSystemDirectory(std::string& path) = 0;

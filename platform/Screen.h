@@ -43,8 +43,17 @@ public:
 
     // SetWindowPos with HWND_TOPMOST, SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED.
     virtual void MakeTopmost(WindowHandle window) = 0;
+    // SetWindowPos with HWND_TOPMOST, the bounds and SWP_FRAMECHANGED.
+    virtual void PlaceTopmost(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+    // The primary screen's size in pixels (SM_CXSCREEN, SM_CYSCREEN); false
+    // when it is not known.
+    virtual bool GetScreenSize(int32_t& width, int32_t& height) = 0;
+    // Paints the whole window and its frame again, now (RedrawWindow with
+    // RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW).
+    virtual void Repaint(WindowHandle window) = 0;
     // SetWindowPos that neither moves, sizes, reorders nor activates the
-    // window, with the given SWP_SHOWWINDOW / SWP_HIDEWINDOW / SWP_NOREDRAW bits.
+    // window, with the given SWP_SHOWWINDOW / SWP_HIDEWINDOW / SWP_NOREDRAW /
+    // SWP_ASYNCWINDOWPOS bits.
     virtual void SetVisibilityInPlace(WindowHandle window, uint32_t swpFlags) = 0;
 
     virtual void SetCursorPos(int32_t x, int32_t y) = 0;

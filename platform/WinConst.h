@@ -19,6 +19,13 @@ constexpr uint32_t WM_USER = 0x0400;
 constexpr uint32_t SWP_NOSIZE = 0x0001;
 constexpr uint32_t SWP_NOMOVE = 0x0002;
 constexpr uint32_t SWP_FRAMECHANGED = 0x0020;
+// For a window of another thread: posted to it instead of waited for.
+constexpr uint32_t SWP_ASYNCWINDOWPOS = 0x4000;
+
+// SendMessageTimeout flags.
+constexpr uint32_t SMTO_BLOCK = 0x0001;
+constexpr uint32_t SMTO_ABORTIFHUNG = 0x0002;
+constexpr uint32_t SMTO_NOTIMEOUTIFNOTHUNG = 0x0008;
 
 // Message boxes.
 constexpr uint32_t MB_OK = 0x0000;
@@ -69,3 +76,21 @@ constexpr uint32_t WS_POPUP = 0x80000000;
 constexpr uint32_t WS_MAXIMIZE = 0x01000000;
 constexpr uint32_t WS_EX_LAYERED = 0x00080000;
 constexpr uint32_t IDC_APPSTARTING = 32650;
+
+// Power broadcast events (wParam of WM_POWERBROADCAST).
+constexpr uintptr_t PBT_APMQUERYSUSPEND = 0x0000;
+constexpr uintptr_t PBT_APMQUERYSTANDBY = 0x0001;
+constexpr uintptr_t PBT_APMQUERYSUSPENDFAILED = 0x0002;
+constexpr uintptr_t PBT_APMQUERYSTANDBYFAILED = 0x0003;
+constexpr uintptr_t PBT_APMSUSPEND = 0x0004;
+constexpr uintptr_t PBT_APMSTANDBY = 0x0005;
+constexpr uintptr_t PBT_APMRESUMECRITICAL = 0x0006;
+constexpr uintptr_t PBT_APMRESUMESUSPEND = 0x0007;
+constexpr uintptr_t PBT_APMRESUMESTANDBY = 0x0008;
+constexpr uintptr_t PBT_APMBATTERYLOW = 0x0009;
+constexpr uintptr_t PBT_APMPOWERSTATUSCHANGE = 0x000A;
+constexpr uintptr_t PBT_APMOEMEVENT = 0x000B;
+constexpr uintptr_t PBT_APMRESUMEAUTOMATIC = 0x0012;
+constexpr uintptr_t PBT_APMAWAY = 0x0015;
+constexpr uintptr_t PBT_APMAWAYRESUME = 0x0016;
+constexpr uintptr_t PBT_POWERSETTINGCHANGE = 0x8013;

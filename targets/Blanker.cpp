@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/PowerEvents.h"
 #include "foundation/WindowsVersion.h"
 #include "platform/WinConst.h"
 
@@ -27,6 +26,9 @@ constexpr uint32_t WATCH_LIMIT_MS = 45000;
 constexpr uintptr_t USER_WAKE_TIMER = 2;
 constexpr uint32_t USER_WAKE_LIMIT_MS = 60000;
 
+// The taskbar and the Start button belong to Explorer, whose thread may
+// hang: they are only ever posted to, never waited for.
+constexpr uint32_t NO_WAIT = SWP_ASYNCWINDOWPOS;
 constexpr const char* TASKBAR_CLASS = "Shell_traywnd";
 constexpr const char* START_BUTTON_CLASS = "Button";
 constexpr const char* START_BUTTON_TITLE = "Start";
@@ -150,7 +152,7 @@ void cBlanker::HideTaskBar()
     if (!Blanking || !HidesTaskBar)
         return;
     if (const WindowHandle taskbar = Platform.Windowing.FindWindow(TASKBAR_CLASS, ""))
-        Platform.Screen.SetVisibilityInPlace(taskbar, SWP_HIDEWINDOW);
+        Platform.Screen.SetVisibilityInPlace(taskbar, SWP_HIDEWINDOW | NO_WAIT);
 }
 
 bool cBlanker::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)
@@ -205,8 +207,17 @@ void cBlanker::Show()
     // A StopBlanking that came before this message was handled: stay hidden.
     if (Shown || !Blanking)
         return;
-    Platform.Screen.MakeTopmost(Window);
+    // Placed over the screen as it is now rather than left to the maximised
+    // style, and painted whole: Wine has been seen to paint only the size the
+    // window was created with.
+    int32_t width = 0;
+    int32_t height = 0;
+    if (Platform.Screen.GetScreenSize(width, height))
+        Platform.Screen.PlaceTopmost(Window, 0, 0, width, height);
+    else
+        Platform.Screen.MakeTopmost(Window);
     Platform.Windowing.ShowWindow(Window, true);
+    Platform.Screen.Repaint(Window);
     if (XpFamily)
         Platform.Screen.SetCursorPos(OFF_SCREEN, OFF_SCREEN);
     if (!(Options & BLANK_KEEP_CURSOR))
@@ -270,6 +281,9 @@ void cBlanker::OnWatchTimer()
         const WindowHandle found = Platform.Windowing.FindWindow(watch.WindowClass, "");
         if (found == 0 || !Platform.Windowing.IsWindowVisible(found))
             return;
+        // The front-end has come: the user-wake limit must not cut its delay
+        // short and report a failed start.
+        Platform.Windowing.KillTimer(Window, USER_WAKE_TIMER);
         if (watch.Delay == 0) {
             EndBlanking(false);
             return;
@@ -297,7 +311,8 @@ void cBlanker::OnUserWakeTimer()
 
 void cBlanker::ShowTaskBar(bool show, bool restartPending)
 {
-    const uint32_t flags = !show ? SWP_HIDEWINDOW : restartPending ? SWP_SHOWWINDOW : SWP_SHOWWINDOW | SWP_NOREDRAW;
+    const uint32_t flags =
+        (!show ? SWP_HIDEWINDOW : restartPending ? SWP_SHOWWINDOW : SWP_SHOWWINDOW | SWP_NOREDRAW) | NO_WAIT;
     if (const WindowHandle taskbar = Platform.Windowing.FindWindow(TASKBAR_CLASS, ""))
         Platform.Screen.SetVisibilityInPlace(taskbar, flags);
     const WindowHandle start = Platform.Windowing.FindWindow(START_BUTTON_CLASS, START_BUTTON_TITLE);
@@ -305,7 +320,7 @@ void cBlanker::ShowTaskBar(bool show, bool restartPending)
         return;
     Platform.Screen.SetVisibilityInPlace(start, flags);
     if (show)
-        Platform.Windowing.SendMessage(start, WM_MOUSEMOVE, 0, START_BUTTON_POINT);
+        Platform.Windowing.PostMessage(start, WM_MOUSEMOVE, 0, START_BUTTON_POINT);
 }
 
 void cBlanker::DebugBox(const char* text)

@@ -25,7 +25,7 @@ void WriteUint32(uint8_t* bytes, uint32_t value)
 bool IsMediaCenterShellPresent(cFileSystem& files)
 {
     std::string windowsFolder;
-    if (!files.GetWindowsDirectory(windowsFolder))
+    if (!files.GetSystemWindowsDirectory(windowsFolder))
         windowsFolder = "C:\\Windows";
     return files.FileExists(MediaCenterShellPath(windowsFolder));
 }

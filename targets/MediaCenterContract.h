@@ -30,7 +30,8 @@ constexpr const char* MC_RUN_VALUE_NAME = "Windows Media Center";
 // Paths under the Windows folder (given without a trailing backslash).
 std::string MediaCenterShellPath(const std::string& windowsFolder);
 std::string MediaCenterTrayPath(const std::string& windowsFolder);
-// Media Center is installed: its shell exists in the Windows folder's "\ehome".
+// Media Center is installed: its shell exists in the machine's Windows folder's
+// "\ehome" (GetSystemWindowsDirectory).
 bool IsMediaCenterShellPresent(cFileSystem& files);
 // The command of the Run-key value.
 std::string MediaCenterRunCommand(const std::string& windowsFolder);

@@ -48,6 +48,11 @@ bool cTargetApplication::IsRunning()
     return Platform.Windowing.FindWindow(GetWindowClass(), "") != 0;
 }
 
+bool cTargetApplication::OwnsWindow(const cWindowInfo& window)
+{
+    return !window.ClassName.empty() && window.ClassName == GetWindowClass();
+}
+
 bool cTargetApplication::Start()
 {
     return ResumeStart();

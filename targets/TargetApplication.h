@@ -52,6 +52,9 @@ public:
     virtual std::string GetExecutablePath() = 0;
     // A window of the target's class exists.
     virtual bool IsRunning();
+    // The enumerated top-level window is the target's main window: it has
+    // the target's class.
+    virtual bool OwnsWindow(const cWindowInfo& window);
     // Starts the target after a wake; true on success.
     virtual bool ResumeStart() = 0;
     virtual bool Start();

@@ -27,7 +27,7 @@ constexpr uint32_t OLD_INSTANCE_INTERVAL_MS = 500;
 // The tray applet's window appears within about 45 s.
 constexpr int TRAY_LOOKS = 900;
 constexpr uint32_t TRAY_INTERVAL_MS = 50;
-constexpr uint32_t SMTO_ABORTIFHUNG_NOTIMEOUTIFNOTHUNG = 0x000A;
+constexpr uint32_t NAVIGATION_FLAGS = SMTO_ABORTIFHUNG | SMTO_NOTIMEOUTIFNOTHUNG;
 constexpr uint32_t NAVIGATION_TIMEOUT_MS = 20000;
 
 // The direct start: CREATE_DEFAULT_ERROR_MODE | NORMAL_PRIORITY_CLASS, maximised.
@@ -51,6 +51,31 @@ constexpr cStartPage START_PAGES[] = {
 constexpr int BASIC_START_PAGES = 10;
 constexpr int ALL_START_PAGES = 12;
 
+// What the shell's command line asks for to open at a direct start; pages
+// without an entry add nothing.
+struct cStartPageArguments {
+    int32_t Code;
+    const char* Arguments;
+};
+constexpr cStartPageArguments START_PAGE_ARGUMENTS[] = {
+    {SL_DEFAULT, " /PUSHSTARTPAGE:FALSE"},
+    {SL_LIVETV, " /HOMEPAGE:VideoFullscreen.XML /PUSHSTARTPAGE:TRUE"},
+    {SL_TVGUIDE, " /HOMEPAGE:VIDEOGUIDE.XML /PUSHSTARTPAGE:TRUE"},
+    {SL_MYTV, " /HOMEPAGE:VIDEOHOME.XML /PUSHSTARTPAGE:TRUE"},
+    {SL_RECORDEDTV, " /HOMEPAGE:VIDEORECORDEDPROGRAMS.XML /PUSHSTARTPAGE:TRUE"},
+    {SL_MYMUSIC, " /HOMEPAGE:AUDIO.HOME.XML /PUSHSTARTPAGE:TRUE"},
+    {SL_MYPHOTOS, " /HOMEPAGE:pHOTOS.XML /PUSHSTARTPAGE:TRUE"},
+    {SL_RADIO, " /HOMEPAGE:radio.xml /PUSHSTARTPAGE:TRUE"},
+};
+
+std::string StartPageArguments(int32_t page)
+{
+    for (const cStartPageArguments& entry : START_PAGE_ARGUMENTS)
+        if (entry.Code == page)
+            return entry.Arguments;
+    return "";
+}
+
 }  // namespace
 
 cTargetEhome::cTargetEhome(cPlatform& platform, cMessageLogger& logger, cWindowsVersion& version)
@@ -71,7 +96,9 @@ cTargetEhome::cTargetEhome(cPlatform& platform, cMessageLogger& logger, cWindows
 std::string cTargetEhome::WindowsDirectory()
 {
     std::string folder;
-    if (!Platform.Files.GetWindowsDirectory(folder))
+    // The shared folder: on a terminal server GetWindowsDirectory names one
+    // of the user's own, without Media Center in it.
+    if (!Platform.Files.GetSystemWindowsDirectory(folder))
         folder = DEFAULT_WINDOWS_FOLDER;
     return folder;
 }
@@ -146,7 +173,7 @@ WindowHandle cTargetEhome::FindOrStartTrayApplet()
     if (tray != 0)
         return tray;
     std::string folder;
-    if (!Platform.Files.GetWindowsDirectory(folder)) {
+    if (!Platform.Files.GetSystemWindowsDirectory(folder)) {
         Logger.WriteError("GetSystemWindowsDirectory() failed", true);
         return 0;
     }
@@ -170,7 +197,7 @@ bool cTargetEhome::SendNavigation(WindowHandle tray, uint32_t message, int32_t p
 {
     answer = 0;
     return Platform.Windowing.SendMessageTimeout(tray, message, static_cast<uintptr_t>(page), MC_NAVIGATE_LPARAM,
-                                                 SMTO_ABORTIFHUNG_NOTIMEOUTIFNOTHUNG, NAVIGATION_TIMEOUT_MS,
+                                                 NAVIGATION_FLAGS, NAVIGATION_TIMEOUT_MS,
                                                  answer);
 }
 
@@ -181,6 +208,9 @@ bool cTargetEhome::StartEhome62()
     std::string commandLine = GetExecutablePath();
     if (commandLine.size() > MAX_COMMAND_LINE)
         commandLine.resize(MAX_COMMAND_LINE);
+    // The stand-in knows nothing of Media Center's pages.
+    if (!FakeTarget.Get())
+        commandLine += StartPageArguments(GetStartPage());
     DelayStart();
 
     cProcessStart start;

@@ -37,7 +37,8 @@ public:
     void SetQuerySuspendFlags(uint32_t flags) { QuerySuspendFlags = flags; }
     // The engine itself started the suspend.
     void SetSuspendInitiated(bool initiated) { SuspendInitiated = initiated; }
-    // Starts the shell directly (the settings window's test page does too).
+    // Starts the shell directly (the settings window's test page does too),
+    // the real one with the arguments that open the start page.
     bool StartEhome62();
     // The page to open at start; 0 while no start of Media Center is configured.
     int32_t GetStartPage();

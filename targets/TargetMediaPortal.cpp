@@ -1,6 +1,7 @@
 #include "targets/TargetMediaPortal.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "foundation/MessageLogger.h"
 #include "foundation/Settings.h"
@@ -38,8 +39,9 @@ constexpr const char* FAKE_PROGRAM = "C:\\Program Files\\Windows NT\\Accessories
 constexpr uint32_t START_FLAGS = 0x04000020;
 constexpr int SHOW_MAXIMIZED = 3;
 constexpr uint32_t WINDOW_LOOK_INTERVAL_MS = 25;
-// Topmost, keeping position and size, with the frame recalculated.
-constexpr uint32_t TOPMOST_FLAGS = SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED;
+// Topmost, keeping position and size, with the frame recalculated; posted to
+// MediaPortal's thread, which may be too busy starting to answer.
+constexpr uint32_t TOPMOST_FLAGS = SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED | SWP_ASYNCWINDOWPOS;
 
 // The text of a string value; false when it is missing or not text.
 bool ReadText(cRegistry& registry, eHive hive, const char* key, const char* name, std::string& text)
@@ -60,6 +62,25 @@ cRegistryValue TextValue(const std::string& text)
     value.Data.assign(text.begin(), text.end());
     value.Data.push_back(0);
     return value;
+}
+
+// Two spellings of one path: letters in any case, "/" for a backslash and doubled
+// separators (a folder value that ends in one) count as the same.
+bool SamePath(const std::string& a, const std::string& b)
+{
+    auto normal = [](const std::string& path) {
+        std::string result;
+        for (char c : path) {
+            if (c == '/')
+                c = '\\';
+            // Keeps the leading pair of a network path.
+            if (c == '\\' && result.size() > 1 && result.back() == '\\')
+                continue;
+            result += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return result;
+    };
+    return normal(a) == normal(b);
 }
 
 // A path with blanks must be quoted on a command line: unquoted, Windows
@@ -89,6 +110,32 @@ std::string cTargetMediaPortal::GetWindowClass()
 std::string cTargetMediaPortal::GetExecutablePath()
 {
     return FakeTarget.Get() ? FAKE_PROGRAM : GetInstallDirectory() + PROGRAM_FILE;
+}
+
+bool cTargetMediaPortal::IsRunning()
+{
+    return !OwnWindows().empty();
+}
+
+bool cTargetMediaPortal::OwnsWindow(const cWindowInfo& window)
+{
+    if (!cTargetApplication::OwnsWindow(window))
+        return false;
+    // A process that will not tell its program is not taken for MediaPortal.
+    std::string program;
+    return Platform.Processes.GetProcessImagePath(window.ProcessId, program) &&
+           SamePath(program, GetExecutablePath());
+}
+
+std::vector<cWindowInfo> cTargetMediaPortal::OwnWindows()
+{
+    std::vector<cWindowInfo> windows;
+    if (!Platform.Windowing.EnumerateWindows(windows))
+        return {};
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [this](const cWindowInfo& window) { return !OwnsWindow(window); }),
+                  windows.end());
+    return windows;
 }
 
 std::string cTargetMediaPortal::GetInstallDirectory()
@@ -171,23 +218,23 @@ bool cTargetMediaPortal::StartProcess()
 
 WindowHandle cTargetMediaPortal::SearchMainWindow()
 {
-    cWindowing& windowing = Platform.Windowing;
-    const std::string windowClass = GetWindowClass();
     const uint32_t timeout = static_cast<uint32_t>(std::max<int32_t>(StartTimeout, 0));
     const uint32_t start = Platform.Clock.GetTickCount();
     for (;;) {
         Platform.Clock.Sleep(WINDOW_LOOK_INTERVAL_MS);
         // Only a window titled as MediaPortal's main window ends the search
-        // early; another window of the class is still made topmost at its end.
-        const WindowHandle window = windowing.FindWindow(windowClass, "");
-        if (window != 0) {
-            std::string title = windowing.GetWindowText(window);
+        // early; another of its windows of the class is still made topmost
+        // at its end.
+        const std::vector<cWindowInfo> windows = OwnWindows();
+        for (const cWindowInfo& own : windows) {
+            std::string title = Platform.Windowing.GetWindowText(own.Handle);
             title.resize(std::min(title.size(), MAX_TITLE));
             if (title.find(TITLE_PREFIX) != std::string::npos) {
                 Logger.WriteLine("MediaPortal window found(" + title + ")");
-                return window;
+                return own.Handle;
             }
         }
+        const WindowHandle window = windows.empty() ? 0 : windows.front().Handle;
         if (Platform.Clock.GetTickCount() - start > timeout) {
             Logger.WriteLine("MediaPortal window search timed out");
             return window;

@@ -1,11 +1,13 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "targets/TargetApplication.h"
 
 // MediaPortal as a target. Its program directory comes from the registry
 // places its installer writes (or the Program Files folder), its main window
-// is recognised by class and title, it is started directly and waited for,
+// is recognised by class, program file and title (the class is that of every
+// Windows Forms program), it is started directly and waited for,
 // and, unlike Media Center, it may be killed when it does not close within
 // its close timeout. With the fake target on, WordPad stands in for it.
 // Owned by the engine; main thread only.
@@ -15,6 +17,11 @@ public:
 
     std::string GetWindowClass() override;
     std::string GetExecutablePath() override;
+    // A window of the class whose process runs MediaPortal's program exists.
+    bool IsRunning() override;
+    // The window has the class and its process runs MediaPortal's program
+    // (GetExecutablePath): another program with the class is left alone.
+    bool OwnsWindow(const cWindowInfo& window) override;
     bool ResumeStart() override;
     bool Start() override { return StartProcess(); }
     bool IsLogonStartRegistered() override;
@@ -40,6 +47,8 @@ public:
 
 private:
     void DelayStart();
+    // MediaPortal's windows of the class, in the desktop's order.
+    std::vector<cWindowInfo> OwnWindows();
     // The window of the class as the search last saw it: 0 when there was none.
     WindowHandle SearchMainWindow();
 };

@@ -113,7 +113,17 @@ bool cSimFileSystem::DeleteFile(const std::string& path)
 
 bool cSimFileSystem::GetWindowsDirectory(std::string& path)
 {
-    path = "C:\\Windows";
+    if (WindowsFolder.empty())
+        return false;
+    path = WindowsFolder;
+    return true;
+}
+
+bool cSimFileSystem::GetSystemWindowsDirectory(std::string& path)
+{
+    if (SystemWindowsFolder.empty())
+        return false;
+    path = SystemWindowsFolder;
     return true;
 }
 

@@ -24,6 +24,7 @@ public:
     bool DeleteFile(const std::string& path) override;
     std::string GetTempPath() override;
     bool GetWindowsDirectory(std::string& path) override;
+    bool GetSystemWindowsDirectory(std::string& path) override;
     // Names the files <prefix's first three characters><number>.tmp with
     // an upper-case hexadecimal number that counts up from 1, skipping
     // names that exist; fails when the directory does not exist.
@@ -36,6 +37,10 @@ public:
     // Special folders the simulated user has; a folder set to "" is missing.
     void SetSpecialFolder(int folder, const std::string& path);
     void SetModuleFileName(const std::string& path) { ModulePath = path; }
+    // The user's Windows folder (a terminal server gives each user one) and
+    // the machine's; "" makes the call fail.
+    void SetWindowsDirectory(const std::string& path) { WindowsFolder = path; }
+    void SetSystemWindowsDirectory(const std::string& path) { SystemWindowsFolder = path; }
     // The temporary folder GetTempPath reports ("" makes it fail). The
     // default one exists from the start.
     void SetTempPath(const std::string& path) { TempPath = path; }
@@ -51,6 +56,8 @@ private:
         {FOLDER_COMMON_STARTUP, "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Startup"},
     };
     std::string ModulePath = "C:\\Program Files\\Slumberhold\\Slumberhold.exe";
+    std::string WindowsFolder = "C:\\Windows";
+    std::string SystemWindowsFolder = "C:\\Windows";
     std::string TempPath = "C:\\Users\\htpc\\AppData\\Local\\Temp\\";
     unsigned NextTempNumber = 1;
 };

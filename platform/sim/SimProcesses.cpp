@@ -59,6 +59,20 @@ std::string AsTheShellRunsIt(const cSimLaunch& launch)
     return line.substr(0, begin) + command;
 }
 
+// The program file Windows runs for a launch: the application, else the
+// command line's first word, quoted or not.
+std::string ProgramOfLaunch(const cSimLaunch& launch)
+{
+    if (!launch.Application.empty())
+        return launch.Application;
+    const std::string& line = launch.CommandLine;
+    if (!line.empty() && line[0] == '"') {
+        const size_t end = line.find('"', 1);
+        return line.substr(1, end == std::string::npos ? end : end - 1);
+    }
+    return line.substr(0, line.find(' '));
+}
+
 }  // namespace
 
 class cSimProcesses::cSimProcess : public cProcess {
@@ -137,7 +151,7 @@ const cSimProgram* cSimProcesses::Start(cSimLaunch launch, uint32_t failure)
     WriteOutput(AsTheShellRunsIt(launch), program.Output);
     if (program.OnStart)
         program.OnStart(launch.CommandLine);
-    LastStarted = Spawn(program);
+    LastStarted = Spawn(program, program.ImagePath.empty() ? ProgramOfLaunch(launch) : program.ImagePath);
     PassOnTaskkill(whole);
     return &program;
 }
@@ -245,11 +259,12 @@ bool cSimProcesses::GetProcessIntegrityLevel(uint32_t& level)
     return true;
 }
 
-uint32_t cSimProcesses::Spawn(const cSimProgram& program)
+uint32_t cSimProcesses::Spawn(const cSimProgram& program, const std::string& imagePath)
 {
     const uint32_t processId = NextProcessId;
     NextProcessId += 4;
     cRunning& running = Running[processId];
+    running.ImagePath = imagePath;
     running.End = program.RunTime == cSimProgram::RUNS_FOREVER ? program.RunTime : Clock.Now() + program.RunTime;
     running.ExitCode = program.ExitCode;
     running.PriorityClass = program.PriorityClass;
@@ -282,7 +297,22 @@ void cSimProcesses::PassOnTaskkill(const std::string& commandLine)
 
 uint32_t cSimProcesses::RunProgram(const cSimProgram& program)
 {
-    return Spawn(program);
+    return Spawn(program, program.ImagePath);
+}
+
+bool cSimProcesses::GetProcessImagePath(uint32_t processId, std::string& path)
+{
+    if (!IsRunning(processId)) {
+        Errors.SetLastError(87);
+        return false;
+    }
+    const std::string& imagePath = Running[processId].ImagePath;
+    if (imagePath.empty()) {
+        Errors.SetLastError(5);
+        return false;
+    }
+    path = imagePath;
+    return true;
 }
 
 bool cSimProcesses::IsRunning(uint32_t processId) const

@@ -67,6 +67,11 @@ struct cSimProgram {
     int64_t CloseDelay = 0;
     // The priority class it runs at.
     uint32_t PriorityClass = 0x20;
+    // The full path of its program file, as GetProcessImagePath reports it.
+    // Empty: for a started program the application of the launch, else the
+    // first word of its command line (without quotes); for one that
+    // RunProgram runs, none (the question is refused).
+    std::string ImagePath;
     // Runs as the program starts, with its command line: what else the
     // program does (a file it writes).
     std::function<void(const std::string& commandLine)> OnStart;
@@ -97,6 +102,9 @@ public:
     std::unique_ptr<cProcess> OpenProcess(uint32_t processId, uint32_t access) override;
     bool GetSystemDirectory(std::string& path) override;
     bool HasGetProductInfo() override { return ProductInfo; }
+    // Error 87 for a process that does not run; error 5 for one without a
+    // known program file.
+    bool GetProcessImagePath(uint32_t processId, std::string& path) override;
 
     // Windows of started programs go here; set by the machine.
     void AttachWindowing(cSimWindowing& windowing) { Windowing = &windowing; }
@@ -141,11 +149,12 @@ private:
         uint32_t ExitCode = 0;
         uint32_t PriorityClass = 0x20;
         bool OpenRefused = false;
+        std::string ImagePath;
     };
 
     // Gives the started program its process id, its window and its answer to
     // WM_CLOSE.
-    uint32_t Spawn(const cSimProgram& program);
+    uint32_t Spawn(const cSimProgram& program, const std::string& imagePath);
     void PassOnTaskkill(const std::string& commandLine);
 
     // Records the launch and, when it starts, writes the program's output.

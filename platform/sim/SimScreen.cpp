@@ -14,7 +14,7 @@ WindowHandle cSimScreen::CreateCoverWindow(const cCoverWindowLook& look, cWindow
     cThreadEvent* waiting = event.get();
     const WindowHandle window =
         Windowing.CreateThreadWindow(look.ClassName, look.Title, procedure, [waiting] { waiting->Signal(); });
-    Covers[window] = cCover{look, std::move(event), false};
+    Covers[window] = cCover{look, std::move(event), false, {look.X, look.Y, look.Width, look.Height}, 0};
     return window;
 }
 
@@ -48,9 +48,53 @@ void cSimScreen::MakeTopmost(WindowHandle window)
         cover->second.Topmost = true;
 }
 
+void cSimScreen::PlaceTopmost(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    auto cover = Covers.find(window);
+    if (cover == Covers.end())
+        return;
+    cover->second.Topmost = true;
+    cover->second.Bounds = {x, y, width, height};
+}
+
+bool cSimScreen::GetScreenSize(int32_t& width, int32_t& height)
+{
+    if (ScreenWidth <= 0 || ScreenHeight <= 0)
+        return false;
+    width = ScreenWidth;
+    height = ScreenHeight;
+    return true;
+}
+
+void cSimScreen::Repaint(WindowHandle window)
+{
+    auto cover = Covers.find(window);
+    if (cover != Covers.end())
+        ++cover->second.Repaints;
+}
+
+cSimScreen::cBounds cSimScreen::Bounds(WindowHandle window) const
+{
+    auto cover = Covers.find(window);
+    return cover == Covers.end() ? cBounds{} : cover->second.Bounds;
+}
+
+int cSimScreen::Repaints(WindowHandle window) const
+{
+    auto cover = Covers.find(window);
+    return cover == Covers.end() ? 0 : cover->second.Repaints;
+}
+
 void cSimScreen::SetVisibilityInPlace(WindowHandle window, uint32_t swpFlags)
 {
     VisibilityCalls_.push_back({window, swpFlags});
+    // A hung program never carries out the request, and waiting for it
+    // would never end.
+    if (Windowing.IsWindowHung(window)) {
+        if (!(swpFlags & SWP_ASYNCWINDOWPOS))
+            Windowing.CountBlockedCall();
+        return;
+    }
     if (swpFlags & SWP_HIDEWINDOW)
         Windowing.ShowWindow(window, false);
     else if (swpFlags & SWP_SHOWWINDOW)

@@ -15,7 +15,7 @@ class cSimWindowing;
 // messages reach it only through PumpWindowMessage on that thread (see
 // cSimWindowing::CreateThreadWindow). The cursor, wallpaper and desktop
 // colour are kept as state; SetWindowPos calls are recorded and show or hide
-// the window in the simulated windowing.
+// the window in the simulated windowing (a hung window stays as it was).
 class cSimScreen : public cScreen {
 public:
     cSimScreen(cSimWindowing& windowing, cSimThreads& threads) : Windowing(windowing), Threads(threads) {}
@@ -26,6 +26,10 @@ public:
     // message is there; -1 when the window does not exist.
     int PumpWindowMessage(WindowHandle window) override;
     void MakeTopmost(WindowHandle window) override;
+    void PlaceTopmost(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height) override;
+    // 1280 x 800 until SetScreenSize.
+    bool GetScreenSize(int32_t& width, int32_t& height) override;
+    void Repaint(WindowHandle window) override;
     void SetVisibilityInPlace(WindowHandle window, uint32_t swpFlags) override;
     void SetCursorPos(int32_t x, int32_t y) override;
     int ShowCursor(bool show) override;
@@ -39,6 +43,22 @@ public:
     // The cover window made last and not destroyed yet; 0 when none.
     WindowHandle CoverWindow() const { return Covers.empty() ? 0 : Covers.rbegin()->first; }
     bool IsTopmost(WindowHandle window) const;
+    struct cBounds {
+        int32_t X = 0;
+        int32_t Y = 0;
+        int32_t Width = 0;
+        int32_t Height = 0;
+        bool operator==(const cBounds&) const = default;
+    };
+    // Where the cover window was last placed; its look's bounds until then.
+    cBounds Bounds(WindowHandle window) const;
+    int Repaints(WindowHandle window) const;
+    // 0 x 0: the size is not known.
+    void SetScreenSize(int32_t width, int32_t height)
+    {
+        ScreenWidth = width;
+        ScreenHeight = height;
+    }
     struct cVisibilityCall {
         WindowHandle Window;
         uint32_t Flags;
@@ -60,6 +80,8 @@ private:
         cCoverWindowLook Look;
         std::unique_ptr<cThreadEvent> MessageWaiting;
         bool Topmost = false;
+        cBounds Bounds;
+        int Repaints = 0;
     };
 
     cSimWindowing& Windowing;
@@ -74,4 +96,6 @@ private:
     uint32_t DesktopColour_ = 0x00A56E3A;
     bool CreationFails = false;
     int PumpFailures = 0;
+    int32_t ScreenWidth = 1280;
+    int32_t ScreenHeight = 800;
 };

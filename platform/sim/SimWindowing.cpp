@@ -84,6 +84,8 @@ bool cSimWindowing::PostMessage(WindowHandle window, uint32_t message, uintptr_t
         return false;
     if (it->second.Procedure != nullptr)
         PostLog.push_back({window, message, wParam, lParam});
+    if (it->second.Hung)
+        return true;
     if (it->second.Answer) {
         // Another program handles its own queue, at once here.
         tAnswer answer = it->second.Answer;
@@ -192,6 +194,10 @@ intptr_t cSimWindowing::SendMessage(WindowHandle window, uint32_t message, uintp
     }
     Prune();
     auto it = Windows.find(window);
+    if (it != Windows.end() && it->second.Hung) {
+        ++BlockedCalls_;
+        return 0;
+    }
     if (it != Windows.end() && it->second.Answer) {
         tAnswer answer = it->second.Answer;
         return answer(message, wParam, lParam);
@@ -276,7 +282,8 @@ void cSimWindowing::DeliverPosted()
     while (!Posted.empty() && !QuitRequested) {
         cPosted message = Posted.front();
         Posted.pop_front();
-        SendMessage(message.Window, message.Message, message.WParam, message.LParam);
+        if (!IsWindowHung(message.Window))
+            SendMessage(message.Window, message.Message, message.WParam, message.LParam);
     }
 }
 
@@ -365,11 +372,30 @@ uint32_t cSimWindowing::RegisterWindowMessage(const std::string& name)
 }
 
 bool cSimWindowing::SendMessageTimeout(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
-                                       uint32_t /*flags*/, uint32_t /*timeout*/, uintptr_t& result)
+                                       uint32_t flags, uint32_t timeout, uintptr_t& result)
 {
+    if (window == BROADCAST_WINDOW) {
+        Broadcasts_.push_back({message, wParam, lParam});
+        std::vector<WindowHandle> handles;
+        for (const auto& [handle, known] : Windows)
+            handles.push_back(handle);
+        // Each window may take the whole timeout.
+        for (WindowHandle handle : handles) {
+            uintptr_t ignored = 0;
+            SendMessageTimeout(handle, message, wParam, lParam, flags, timeout, ignored);
+        }
+        result = 0;
+        return true;
+    }
     Prune();
-    if (!Windows.count(window))
+    auto it = Windows.find(window);
+    if (it == Windows.end())
         return false;
+    if (it->second.Hung) {
+        if (!(flags & SMTO_ABORTIFHUNG))
+            Clock.Sleep(timeout);
+        return false;
+    }
     result = static_cast<uintptr_t>(SendMessage(window, message, wParam, lParam));
     return true;
 }
@@ -403,10 +429,28 @@ bool cSimWindowing::SetWindowPos(WindowHandle window, WindowHandle insertAfter, 
                                  int /*height*/, uint32_t flags)
 {
     Prune();
-    if (!Windows.count(window))
+    auto it = Windows.find(window);
+    if (it == Windows.end())
         return false;
     Placements_.push_back({window, insertAfter, flags});
+    if (it->second.Hung && !(flags & SWP_ASYNCWINDOWPOS)) {
+        ++BlockedCalls_;
+        return false;
+    }
     return true;
+}
+
+void cSimWindowing::SetWindowHung(WindowHandle window, bool hung)
+{
+    auto it = Windows.find(window);
+    if (it != Windows.end())
+        it->second.Hung = hung;
+}
+
+bool cSimWindowing::IsWindowHung(WindowHandle window) const
+{
+    auto it = Windows.find(window);
+    return it != Windows.end() && it->second.Hung;
 }
 
 void cSimWindowing::SetWindowAnswer(WindowHandle window, tAnswer answer)

@@ -53,6 +53,8 @@ public:
     // Numbers from 0xC000 up, one per name.
     uint32_t RegisterWindowMessage(const std::string& name) override;
     // Fails for a window that does not exist; otherwise the window's answer.
+    // A hung window fails it: at once with SMTO_ABORTIFHUNG, else after the
+    // timeout. With BROADCAST_WINDOW it is recorded and goes to every window.
     bool SendMessageTimeout(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam, uint32_t flags,
                             uint32_t timeout, uintptr_t& result) override;
     // Records the events. Alt+Esc moves the foreground to the next window;
@@ -60,6 +62,8 @@ public:
     uint32_t SendKeyboardInput(const std::vector<cKeyEvent>& events) override;
     const std::vector<cKeyEvent>& KeyEvents() const { return KeyEvents_; }
     // Records the call; fails for a window that does not exist.
+    // A hung window takes it only with SWP_ASYNCWINDOWPOS; otherwise the call
+    // counts as blocked.
     bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height,
                       uint32_t flags) override;
     struct cPlacement {
@@ -98,6 +102,14 @@ public:
     // to it (posted ones are handled at once).
     using tAnswer = std::function<intptr_t(uint32_t message, uintptr_t wParam, intptr_t lParam)>;
     void SetWindowAnswer(WindowHandle window, tAnswer answer);
+    // The window's program hangs: it never answers again. A call that would
+    // wait for its answer (SendMessage, SetWindowPos without
+    // SWP_ASYNCWINDOWPOS) would never return on Windows; here it returns 0
+    // and counts in BlockedCalls. Posted messages are never handled.
+    void SetWindowHung(WindowHandle window, bool hung);
+    bool IsWindowHung(WindowHandle window) const;
+    int BlockedCalls() const { return BlockedCalls_; }
+    void CountBlockedCall() { ++BlockedCalls_; }
     // The windows of the process disappear at the virtual moment at.
     void CloseWindowsOfProcess(uint32_t processId, uint64_t at);
     // Sends WM_CLOSE to every window of the process.
@@ -162,6 +174,7 @@ private:
         uint32_t TitleBarState = 0;
         bool TitleBarFails = false;
         uint64_t ClosesAt = std::numeric_limits<uint64_t>::max();
+        bool Hung = false;
         tAnswer Answer;
         // Set for a window of a simulated thread, with its own queue.
         std::function<void()> Wake;
@@ -207,4 +220,5 @@ private:
     std::map<std::string, uint32_t> RegisteredMessages;
     std::vector<cPostedMessage> PostLog;
     bool ThreadDeliveryHeld = false;
+    int BlockedCalls_ = 0;
 };

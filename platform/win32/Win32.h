@@ -31,6 +31,7 @@
 #undef FormatMessage
 #undef GetModuleFileName
 #undef GetSystemDirectory
+#undef GetSystemWindowsDirectory
 #undef GetTempFileName
 #undef GetTempPath
 #undef GetWindowsDirectory

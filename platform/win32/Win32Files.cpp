@@ -106,6 +106,16 @@ bool cWin32FileSystem::GetWindowsDirectory(std::string& path)
     return true;
 }
 
+bool cWin32FileSystem::GetSystemWindowsDirectory(std::string& path)
+{
+    char buffer[MAX_PATH + 1] = {};
+    const UINT length = GetSystemWindowsDirectoryA(buffer, sizeof buffer);
+    if (length == 0 || length >= sizeof buffer)
+        return false;
+    path.assign(buffer, length);
+    return true;
+}
+
 std::string cWin32FileSystem::GetTempPath()
 {
     std::vector<char> buffer(MAX_PATH + 1);

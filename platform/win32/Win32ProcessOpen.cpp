@@ -4,6 +4,8 @@
 
 #include "platform/win32/Win32Handle.h"
 
+#include <tlhelp32.h>
+
 namespace {
 
 class cWin32OpenedProcess final : public cProcess {
@@ -45,4 +47,33 @@ std::unique_ptr<cProcess> cWin32Processes::OpenProcess(uint32_t processId, uint3
     if (handle == nullptr)
         return nullptr;
     return std::make_unique<cWin32OpenedProcess>(handle);
+}
+
+bool cWin32Processes::GetProcessImagePath(uint32_t processId, std::string& path)
+{
+    using tQueryFullProcessImageName = BOOL(WINAPI*)(HANDLE, DWORD, LPSTR, PDWORD);
+    static const auto query =
+        LookUpProcedure<tQueryFullProcessImageName>("kernel32.dll", "QueryFullProcessImageNameA");
+    if (query != nullptr) {
+        const cScopedHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+        if (!process.IsOpen())
+            return false;
+        char buffer[MAX_PATH * 2] = {};
+        DWORD size = sizeof buffer;
+        if (!query(process.Get(), 0, buffer, &size))
+            return false;
+        path.assign(buffer, size);
+        return true;
+    }
+    // The first module of a process is its program file.
+    const cScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId));
+    if (!snapshot.IsOpen())
+        return false;
+    MODULEENTRY32 module = {};
+    module.dwSize = sizeof module;
+    if (!Module32First(snapshot.Get(), &module))
+        return false;
+    module.szExePath[sizeof module.szExePath - 1] = '\0';
+    path = module.szExePath;
+    return true;
 }

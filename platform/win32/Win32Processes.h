@@ -19,6 +19,9 @@ public:
     bool ShellExecuteRunAs(const std::string& file, const std::string& parameters, int show) override;
     // OpenProcess without handle inheritance (Win32ProcessOpen.cpp).
     std::unique_ptr<cProcess> OpenProcess(uint32_t processId, uint32_t access) override;
+    // QueryFullProcessImageNameA is looked up at run time (XP lacks it);
+    // without it, a module snapshot of the process (Win32ProcessOpen.cpp).
+    bool GetProcessImagePath(uint32_t processId, std::string& path) override;
     bool GetSystemDirectory(std::string& path) override;
     bool HasGetProductInfo() override;
     bool GetProcessIntegrityLevel(uint32_t& level) override;

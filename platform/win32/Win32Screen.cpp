@@ -127,6 +127,26 @@ void cWin32Screen::MakeTopmost(WindowHandle window)
     RethrowCallbackException();
 }
 
+void cWin32Screen::PlaceTopmost(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    SetWindowPos(ToHwnd(window), HWND_TOPMOST, x, y, width, height, SWP_FRAMECHANGED);
+    RethrowCallbackException();
+}
+
+bool cWin32Screen::GetScreenSize(int32_t& width, int32_t& height)
+{
+    width = GetSystemMetrics(SM_CXSCREEN);
+    height = GetSystemMetrics(SM_CYSCREEN);
+    return width > 0 && height > 0;
+}
+
+void cWin32Screen::Repaint(WindowHandle window)
+{
+    RedrawWindow(ToHwnd(window), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RethrowCallbackException();
+}
+
 void cWin32Screen::SetVisibilityInPlace(WindowHandle window, uint32_t swpFlags)
 {
     SetWindowPos(ToHwnd(window), nullptr, 0, 0, 0, 0,

@@ -21,6 +21,9 @@ public:
     void DestroyCoverWindow(WindowHandle window) override;
     int PumpWindowMessage(WindowHandle window) override;
     void MakeTopmost(WindowHandle window) override;
+    void PlaceTopmost(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height) override;
+    bool GetScreenSize(int32_t& width, int32_t& height) override;
+    void Repaint(WindowHandle window) override;
     void SetVisibilityInPlace(WindowHandle window, uint32_t swpFlags) override;
     void SetCursorPos(int32_t x, int32_t y) override;
     int ShowCursor(bool show) override;

@@ -18,6 +18,8 @@ namespace {
 constexpr const char* FRONT_END_CLASS = "eHome Render Window";
 constexpr uint32_t OTHER_PROCESS = 0x2A0;
 constexpr uint32_t BLANK_COLOUR = 0x003B1609;  // RGB(9, 22, 59)
+// Explorer's windows are never waited for.
+constexpr uint32_t NO_WAIT = SWP_ASYNCWINDOWPOS;
 
 class Blanker : public ::testing::Test, protected cEngineTestBench {
 protected:
@@ -120,6 +122,23 @@ TEST_F(Blanker, ItsWindowLivesOnItsOwnThreadAndEachRequestPostsOnce)
     EXPECT_TRUE(blanker.IsBlanking());
 }
 
+// Each show covers the screen as it is then and paints the whole window,
+// whatever size the window was created with.
+TEST_F(Blanker, EachShowCoversTheWholeScreenAndPaintsIt)
+{
+    cBlanker& blanker = Make(eOs::Windows7);
+    blanker.StartBlanking();
+    EXPECT_EQ(Sim.Screen().Bounds(Window), (cSimScreen::cBounds{0, 0, 1280, 800}));
+    EXPECT_TRUE(Sim.Screen().IsTopmost(Window));
+    EXPECT_EQ(Sim.Screen().Repaints(Window), 1);
+    blanker.StopBlanking(true);
+
+    Sim.Screen().SetScreenSize(1920, 1080);
+    blanker.StartBlanking();
+    EXPECT_EQ(Sim.Screen().Bounds(Window), (cSimScreen::cBounds{0, 0, 1920, 1080}));
+    EXPECT_EQ(Sim.Screen().Repaints(Window), 2);
+}
+
 // What showing changes and hiding gives back, per Windows family and option.
 TEST_F(Blanker, ShowingAndHidingPerWindowsFamilyAndOption)
 {
@@ -136,10 +155,10 @@ TEST_F(Blanker, ShowingAndHidingPerWindowsFamilyAndOption)
     const cCase cases[] = {
         {eOs::Windows7, 1, true, 0, -1, {}, XP_BLUE},
         {eOs::Windows7, 0x22, true, 0x00080000, 0, {}, XP_BLUE},
-        {eOs::Vista, 1, true, 0, -1, {SWP_HIDEWINDOW, SWP_SHOWWINDOW}, XP_BLUE},
-        {eOs::Vista, 1, false, 0, -1, {SWP_HIDEWINDOW, SWP_SHOWWINDOW | SWP_NOREDRAW}, XP_BLUE},
-        {eOs::XP, 1, true, 0, -1, {SWP_HIDEWINDOW, SWP_SHOWWINDOW}, 0x000000},
-        {eOs::XP, 0x24, true, 0, 0, {SWP_HIDEWINDOW, SWP_SHOWWINDOW}, 0x808080},
+        {eOs::Vista, 1, true, 0, -1, {SWP_HIDEWINDOW | NO_WAIT, SWP_SHOWWINDOW | NO_WAIT}, XP_BLUE},
+        {eOs::Vista, 1, false, 0, -1, {SWP_HIDEWINDOW | NO_WAIT, SWP_SHOWWINDOW | SWP_NOREDRAW | NO_WAIT}, XP_BLUE},
+        {eOs::XP, 1, true, 0, -1, {SWP_HIDEWINDOW | NO_WAIT, SWP_SHOWWINDOW | NO_WAIT}, 0x000000},
+        {eOs::XP, 0x24, true, 0, 0, {SWP_HIDEWINDOW | NO_WAIT, SWP_SHOWWINDOW | NO_WAIT}, 0x808080},
     };
     for (const cCase& test : cases) {
         SCOPED_TRACE(testing::Message() << "os " << static_cast<int>(test.Os) << ", options " << int(test.Options)
@@ -219,8 +238,50 @@ TEST_F(Blanker, TheWatchWaitsForTheVisibleWindowAndThenTheDelay)
     RunTo(start + 13100);
     EXPECT_FALSE(blanker.IsBlanking());
     EXPECT_FALSE(Shown());
-    EXPECT_EQ(TaskbarFlags().back(), SWP_SHOWWINDOW | SWP_NOREDRAW);
+    EXPECT_EQ(TaskbarFlags().back(), SWP_SHOWWINDOW | SWP_NOREDRAW | NO_WAIT);
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The front-end's window shows late in the wait after a user wake: its
+// delay runs to the end, though the 60 s user-wake limit falls inside it,
+// and the blanking ends as a finished start without a debug box.
+TEST_F(Blanker, OnceTheFrontEndIsSeenTheUserWakeLimitNoLongerApplies)
+{
+    cBlanker& blanker = Make(eOs::Vista, 0x10);
+    const WindowHandle frontEnd = AddFrontEnd(false);
+    blanker.StartBlanking();
+    const uint64_t start = Sim.Clock().Now();
+    EXPECT_EQ(Sim.Windowing().SendMessage(Window, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0), 1);
+    blanker.WatchForWindow(FRONT_END_CLASS, 30000);
+
+    RunTo(start + 40000);
+    Sim.Windowing().ShowWindow(frontEnd, true);
+    // Seen at 40100; uncovered 30000 ms later.
+    RunTo(start + 70099);
+    EXPECT_TRUE(Shown());
+    EXPECT_TRUE(Boxes().empty());
+    RunTo(start + 70100);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(TaskbarFlags().back(), SWP_SHOWWINDOW | SWP_NOREDRAW | NO_WAIT);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// Explorer hangs: the blanker neither waits for its taskbar and Start
+// button nor leaves the screen covered.
+TEST_F(Blanker, AHungExplorerIsNeverWaitedFor)
+{
+    Sim.Windowing().SetWindowHung(Taskbar, true);
+    Sim.Windowing().SetWindowHung(StartButton, true);
+    cBlanker& blanker = Make(eOs::Vista);
+    blanker.StartBlanking();
+    EXPECT_TRUE(Shown());
+    blanker.HideTaskBar();
+    blanker.StopBlanking(true);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(Sim.Screen().CursorCount(), 0);
+    EXPECT_EQ(Sim.Windowing().BlockedCalls(), 0);
+    Blanker_.reset();
+    EXPECT_EQ(Sim.Threads().RunningThreads(), 0);
 }
 
 // Neither window ever shows: the watch gives up at 45 s, and 60 s after a
@@ -256,7 +317,7 @@ TEST_F(Blanker, BothLimitsEndTheBlankingAtTheirBoundary)
         RunTo(start + test.Limit);
         EXPECT_FALSE(Shown());
         EXPECT_FALSE(blanker.IsBlanking());
-        EXPECT_EQ(TaskbarFlags().back(), SWP_SHOWWINDOW);
+        EXPECT_EQ(TaskbarFlags().back(), SWP_SHOWWINDOW | NO_WAIT);
         ASSERT_EQ(Boxes().size(), boxesBefore + 1);
         EXPECT_EQ(Boxes().back(), test.Box);
         EXPECT_EQ(Sim.Dialogs().Shown().back().Style & MB_SYSTEMMODAL, MB_SYSTEMMODAL);
@@ -277,7 +338,7 @@ TEST_F(Blanker, ADoubleClickEndsTheBlankingAtOnceAndWmCloseDoesNot)
     Sim.Windowing().PostMessage(Window, WM_LBUTTONDBLCLK, 0, 0x00100010);
     EXPECT_FALSE(Shown());
     EXPECT_FALSE(blanker.IsBlanking());
-    EXPECT_EQ(TaskbarFlags().back(), SWP_SHOWWINDOW);
+    EXPECT_EQ(TaskbarFlags().back(), SWP_SHOWWINDOW | NO_WAIT);
     // The watch went with it: no timeout later.
     RunTo(Sim.Clock().Now() + 60000);
     EXPECT_TRUE(Boxes().empty());

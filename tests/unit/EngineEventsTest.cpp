@@ -463,6 +463,8 @@ TEST_F(EngineEvents, OnlyWindows7DoubtsAnAutomaticResumeBeforeTheUserShowsUp)
 
 TEST_F(EngineEvents, WakeMonitorSwitchesTheDisplayOffAndOnWhenRestoring)
 {
+    // Another program's window that never answers is passed over.
+    Sim.Windowing().SetWindowHung(Sim.Windowing().AddWindow("Hung", "", 0x2A0), true);
     for (bool wake : {false, true}) {
         SetHklm("WakeMonitor", wake);
         Start();
@@ -471,6 +473,7 @@ TEST_F(EngineEvents, WakeMonitorSwitchesTheDisplayOffAndOnWhenRestoring)
         const auto& sent = Sim.Windowing().Broadcasts();
         EXPECT_EQ(Has(TakeLog(), "Waking monitor/TV"), wake);
         ASSERT_EQ(sent.size() - before, wake ? 2u : 0u);
+        EXPECT_EQ(Sim.Windowing().BlockedCalls(), 0);
         if (!wake)
             continue;
         EXPECT_EQ(sent[before].Message, 0x0112u);  // WM_SYSCOMMAND

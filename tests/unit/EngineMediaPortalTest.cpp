@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,11 @@ protected:
     }
 
     // The user opens a program with a window of the class; its process id.
-    uint32_t Open(const std::string& windowClass, int64_t closeDelay = 50)
+    uint32_t Open(const std::string& windowClass, int64_t closeDelay = 50, const std::string& file = WORDPAD)
     {
-        return Sim.Processes().RunProgram(Window(windowClass, closeDelay));
+        cSimProgram program = Window(windowClass, closeDelay);
+        program.ImagePath = file;
+        return Sim.Processes().RunProgram(program);
     }
 
     // The user puts the machine to sleep and wakes it again.
@@ -110,6 +113,41 @@ TEST_F(EngineMediaPortal, TheStandInIsClosedAtTheSuspendAndStartedAgainAfterMedi
     EXPECT_EQ(At(AfterResume, "RestoreTargets() == false"), -1);
     EXPECT_EQ(Starts(WORDPAD), 1u);
     EXPECT_TRUE(Engine->GetMediaPortal().IsRunning());
+}
+
+// MediaPortal's window class is that of every Windows Forms program: another
+// such program is neither closed nor killed at the suspend, nor taken for a
+// MediaPortal still running at the resume, while MediaPortal itself is.
+TEST_F(EngineMediaPortal, AnotherWindowsFormsProgramIsLeftAloneWhileMediaPortalIsClosed)
+{
+    constexpr const char* PROGRAM = "C:\\MP\\MediaPortal.exe";
+    SetHklm("MediaPortal_FakeTarget", 0);
+    Sim.Registry().SetString(eHive::LocalMachine, "SOFTWARE\\Team MediaPortal\\MediaPortal", "ApplicationDir",
+                             "C:\\MP");
+    cSimProgram restarted = Window(MEDIA_PORTAL_CLASS, 50);
+    restarted.Match = "MediaPortal.exe";
+    Sim.Processes().AddProgram(restarted);
+    Start(eOs::Windows7);
+    const uint32_t other = Open(MEDIA_PORTAL_CLASS, 50, "C:\\Program Files\\Notes\\Notes.exe");
+    const uint32_t mediaPortal = Open(MEDIA_PORTAL_CLASS, cSimProgram::IGNORES_CLOSE, PROGRAM);
+    TakeLog();
+
+    UserSuspendAndResume();
+
+    EXPECT_TRUE(Sim.Processes().IsRunning(other));
+    EXPECT_FALSE(Sim.Processes().IsRunning(mediaPortal));
+    const auto closing = std::count_if(AfterSuspend.begin(), AfterSuspend.end(), [](const std::string& line) {
+        return line.rfind("MediaPortal is running, closing by sending terminate signal (Handle=", 0) == 0;
+    });
+    EXPECT_EQ(closing, 1) << ::testing::PrintToString(AfterSuspend);
+    char processId[16];
+    std::snprintf(processId, sizeof processId, "%08x", other);
+    for (const std::string& line : AfterSuspend)
+        EXPECT_EQ(line.find(processId), std::string::npos) << line;
+    EXPECT_EQ(At(AfterResume, "MediaPortal is still running while it should be closed."), -1)
+        << ::testing::PrintToString(AfterResume);
+    EXPECT_GE(At(AfterResume, "MediaPortal succesfully started"), 0);
+    EXPECT_EQ(Starts(PROGRAM), 1u);
 }
 
 // Another program's window of MediaPortal's class is left alone while

@@ -56,9 +56,13 @@ protected:
         return *Target;
     }
 
-    static cSimProgram Program(const std::string& windowClass, const std::string& title, int64_t closeDelay)
+    // A running program with a window; MediaPortal's unless another program
+    // file is given.
+    static cSimProgram Program(const std::string& windowClass, const std::string& title, int64_t closeDelay,
+                               const std::string& file = PROGRAM)
     {
         cSimProgram program;
+        program.ImagePath = file;
         program.RunTime = cSimProgram::RUNS_FOREVER;
         program.WindowClass = windowClass;
         program.WindowTitle = title;
@@ -212,7 +216,8 @@ TEST_F(MediaPortalTarget, ItsMainWindowIsFoundAtTheFirstLookAfterItOpensAndMadeT
     ASSERT_EQ(Sim.Windowing().Placements().size(), 1u);
     EXPECT_EQ(Sim.Windowing().Placements()[0].Window, window);
     EXPECT_EQ(Sim.Windowing().Placements()[0].InsertAfter, TOPMOST_WINDOW);
-    EXPECT_EQ(Sim.Windowing().Placements()[0].Flags, 0x0023u);
+    // Posted, not waited for: MediaPortal may be too busy starting to answer.
+    EXPECT_EQ(Sim.Windowing().Placements()[0].Flags, 0x4023u);
 }
 
 // The search runs to the timeout when no window with the title appears;
@@ -273,6 +278,46 @@ TEST_F(MediaPortalTarget, AFailedStartIsAnErrorAndAStillRunningOneIsNotStartedTw
     // The start at logon does not ask.
     target.Start();
     EXPECT_EQ(Sim.Processes().Launches().size(), launches + 1);
+}
+
+// MediaPortal's window class is that of every Windows Forms program: a
+// window counts as MediaPortal's only when its process runs MediaPortal's
+// program file, however that path is spelt.
+TEST_F(MediaPortalTarget, AnotherWindowsFormsProgramIsNotMediaPortal)
+{
+    InstallInMp();
+    cTargetMediaPortal& target = Make();
+    const uint32_t other =
+        Sim.Processes().RunProgram(Program(WINDOW_CLASS, "MediaPortal - Notes", 0, "C:\\Tools\\Notes.exe"));
+    const uint32_t silent = Sim.Processes().RunProgram(Program(WINDOW_CLASS, "Silent", 0, ""));
+    std::vector<cWindowInfo> windows;
+    Sim.Windowing().EnumerateWindows(windows);
+    for (const cWindowInfo& window : windows)
+        EXPECT_FALSE(target.OwnsWindow(window)) << window.Title;
+    EXPECT_FALSE(target.IsRunning());
+
+    // Not "still running": MediaPortal is started, and its own window is
+    // the one found and made topmost.
+    SetHklm("MediaPortal_StopStartMode", SM_ALWAYS_START);
+    AddMediaPortal(WINDOW_CLASS, "MediaPortal - Home");
+    EXPECT_EQ(target.StartIfNeeded(), TARGET_STARTED);
+    const uint32_t mediaPortal = Sim.Processes().LastProcessId();
+    EXPECT_TRUE(target.IsRunning());
+    ASSERT_EQ(Sim.Windowing().Placements().size(), 1u);
+    windows.clear();
+    Sim.Windowing().EnumerateWindows(windows);
+    for (const cWindowInfo& window : windows) {
+        if (window.Handle == Sim.Windowing().Placements()[0].Window)
+            EXPECT_EQ(window.ProcessId, mediaPortal);
+        EXPECT_EQ(target.OwnsWindow(window), window.ProcessId == mediaPortal) << window.Title;
+    }
+    EXPECT_TRUE(Sim.Processes().IsRunning(other));
+    EXPECT_TRUE(Sim.Processes().IsRunning(silent));
+
+    // Another spelling of the folder value.
+    Sim.Registry().SetString(eHive::LocalMachine, INSTALL_KEY, "ApplicationDir", "c:/mp\\");
+    for (const cWindowInfo& window : windows)
+        EXPECT_EQ(target.OwnsWindow(window), window.ProcessId == mediaPortal) << window.Title;
 }
 
 // ---------------------------------------------------------------------------

@@ -616,6 +616,76 @@ TEST_F(Targets, AStandInWithoutWindowIsReportedAfterTheStartTimeout)
     ExpectInOrder(TakeLog(), {"eHome is NOT the ForegroundWindow.", "Cant find eHome window."});
 }
 
+// A direct start of the real shell asks for the start page on its command
+// line; the stand-in gets none of it, and a page without arguments adds none.
+TEST_F(Targets, TheDirectStartOfTheShellOpensTheStartPage)
+{
+    struct cCase {
+        bool Fake;
+        int32_t Page;
+        int32_t Mode;
+        std::string CommandLine;
+    };
+    const std::string shell = "C:\\Windows\\ehome\\ehshell.exe";
+    const cCase cases[] = {
+        {false, SL_DEFAULT, SM_ALWAYS_START, shell + " /PUSHSTARTPAGE:FALSE"},
+        {false, SL_LIVETV, SM_ALWAYS_START, shell + " /HOMEPAGE:VideoFullscreen.XML /PUSHSTARTPAGE:TRUE"},
+        {false, SL_TVGUIDE, SM_ALWAYS_START, shell + " /HOMEPAGE:VIDEOGUIDE.XML /PUSHSTARTPAGE:TRUE"},
+        {false, SL_MYPHOTOS, SM_ALWAYS_START, shell + " /HOMEPAGE:pHOTOS.XML /PUSHSTARTPAGE:TRUE"},
+        {false, SL_RADIO, SM_ALWAYS_START, shell + " /HOMEPAGE:radio.xml /PUSHSTARTPAGE:TRUE"},
+        {false, 8, SM_ALWAYS_START, shell},
+        // The page is unused while Media Center is never started.
+        {false, SL_TVGUIDE, SM_DO_NOTHING, shell + " /PUSHSTARTPAGE:FALSE"},
+        {true, SL_TVGUIDE, SM_ALWAYS_START, "C:\\Windows\\notepad.exe"},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.CommandLine);
+        SetHklm("eHome_FakeTarget", c.Fake);
+        SetHklm("eHome_StartPage", static_cast<uint32_t>(c.Page));
+        SetHklm("eHome_StopStartMode", static_cast<uint32_t>(c.Mode));
+        SetHklm("eHome_StartTimeout", 0);
+        cTargetEhome& ehome = MakeEhome(eOs::Windows7);
+
+        EXPECT_TRUE(ehome.StartEhome62());
+
+        EXPECT_EQ(Sim.Processes().Launches().back().CommandLine, c.CommandLine);
+        EndAllPrograms();
+    }
+}
+
+// On a terminal server GetWindowsDirectory names a folder of the user's
+// own; Media Center and its tray applet live in the machine's.
+TEST_F(Targets, MediaCenterIsFoundInTheMachinesWindowsFolder)
+{
+    Sim.Files().SetWindowsDirectory("C:\\Users\\htpc\\WINDOWS");
+    Sim.Files().SetSystemWindowsDirectory("D:\\Windows");
+    for (const char* folder : {"D:\\Windows", "D:\\Windows\\ehome"})
+        Sim.Files().CreateDirectory(folder);
+    Sim.Files().WriteNewFile("D:\\Windows\\ehome\\ehshell.exe", "exe");
+    SetHklm("eHome_StopStartMode", SM_ALWAYS_START);
+    cTargetEhome& ehome = MakeEhome(eOs::Windows7);
+    EXPECT_TRUE(ehome.IsInstalled());
+    EXPECT_TRUE(IsMediaCenterShellPresent(Sim.Files()));
+    EXPECT_EQ(ehome.GetExecutablePath(), "D:\\Windows\\ehome\\ehshell.exe");
+    TakeLog();
+
+    // The tray applet is missing: it is started from the machine's folder.
+    ehome.ResumeStart();
+    ExpectInOrder(TakeLog(), {"Starting Tray Applet", "D:\\Windows\\eHome\\ehTray.exe"});
+
+    SetHklm("eHome_FakeTarget", 1);
+    EXPECT_EQ(ehome.GetExecutablePath(), "D:\\Windows\\notepad.exe");
+
+    // Without the machine's folder the tray applet is not started at all.
+    Sim.Files().SetSystemWindowsDirectory("");
+    SetHklm("eHome_FakeTarget", 0);
+    const size_t launches = Sim.Processes().Launches().size();
+    EXPECT_FALSE(ehome.ResumeStart());
+    const std::vector<std::string> log = TakeLog();
+    EXPECT_TRUE(HasPrefix(log, "GetSystemWindowsDirectory() failed")) << ::testing::PrintToString(log);
+    EXPECT_EQ(Sim.Processes().Launches().size(), launches);
+}
+
 // ---------------------------------------------------------------------------
 // Media Center: start pages and start at logon
 

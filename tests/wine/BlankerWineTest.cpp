@@ -1,7 +1,9 @@
 // The blank screen on the real Windows backend, seen in screenshots of the
 // X display: it covers the whole screen during a user's sleep, goes once the
 // front-end's window (the stand-in Notepad) is visible after the resume or
-// at a double-click, and never comes with BlankScreen 0.
+// at a double-click, and never comes with BlankScreen 0; it covers the whole
+// screen too while MediaPortal's stand-in (slhwordpad.exe at WordPad's path)
+// is closed.
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -31,6 +33,8 @@ constexpr uint64_t PBT_APMRESUMESUSPEND = 7;
 constexpr uint64_t PBT_APMRESUMEAUTOMATIC = 0x12;
 const cWindowName NOTEPAD{"Notepad", ""};
 const cWindowName BLANKER{"BlankerWindow", "SLH blanker"};
+const cWindowName WORDPAD_WINDOW{"WordPadClass", ""};
+const std::string WORDPAD = "C:\\Program Files\\Windows NT\\Accessories\\wordpad.exe";
 constexpr uint32_t BLANK_RGB = 0x09163B;  // RGB(9, 22, 59)
 // Kept in the build tree for a person to look at (xwud -in FILE).
 const char* const SAVED_SCREENSHOT = "blanker-screenshot.xwd";
@@ -255,5 +259,30 @@ TEST_F(cBlankerWineTest, TheUserSuspendCoversTheScreenUntilTheFrontEndOrADoubleC
     EXPECT_TRUE(Windows().WaitUntilGone(NOTEPAD, FRONT_END_TIMEOUT));
     EXPECT_EQ(Windows().IsVisible(BLANKER), false);
     ASSERT_TRUE(WaitForScreen(false, probes)) << testing::PrintToString(probes);
+    EXPECT_EQ(WithoutSummaryBoxes(boxes.Stop()), WineStartupBoxes());
+}
+
+// MediaPortal's stand-in is open at the user's suspend: the cover is shown
+// while it closes, over the whole screen and not only where the window was
+// first placed.
+TEST_F(cBlankerWineTest, TheCoverHidesTheWholeScreenWhileMediaPortalCloses)
+{
+    std::filesystem::copy_file(ProgramPath("slhwordpad.exe"), HostPath(WORDPAD),
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(Registry().SetDword(SETTINGS_KEY, "MediaPortal_FakeTarget", 1));
+    ASSERT_TRUE(Registry().SetDword(SETTINGS_KEY, "BlankScreen", 5));
+    cBoxWatcher& boxes = WatchMessageBoxes();
+    StartInPrefix({WORDPAD});
+    ASSERT_TRUE(Windows().WaitUntilPresent(WORDPAD_WINDOW, FRONT_END_TIMEOUT));
+    StartEngine();
+    NewEntries();
+    std::vector<uint32_t> probes;
+
+    Suspend();
+    EXPECT_TRUE(Has(NewEntries(), "Blank"));
+    EXPECT_TRUE(Windows().WaitUntilGone(WORDPAD_WINDOW, FRONT_END_TIMEOUT));
+    EXPECT_TRUE(WaitForScreen(true, probes)) << testing::PrintToString(probes);
+    std::filesystem::copy_file(LastScreenshotFile, "blanker-mediaportal-screenshot.xwd",
+                               std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(WithoutSummaryBoxes(boxes.Stop()), WineStartupBoxes());
 }

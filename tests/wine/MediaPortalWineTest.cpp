@@ -3,7 +3,9 @@
 // started again from its fixed path after the resume and its window waited
 // for. Wine's own WordPad registers another window class than Windows' one,
 // so slhwordpad.exe, with the class and title of Windows' WordPad, is put at
-// that path; slhfrontend.exe gives a window of that class that will not close.
+// that path; started there with "stubborn" its window will not close. And
+// MediaPortal installed (slhwordpad.exe as its MediaPortal.exe) beside
+// another program with a window of the same Windows Forms class.
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -24,6 +26,9 @@ constexpr uint64_t PBT_APMRESUMESUSPEND = 7;
 constexpr uint64_t PBT_APMRESUMEAUTOMATIC = 0x12;
 constexpr uint32_t START_TIMEOUT_MS = 3000;
 const cWindowName WORDPAD_WINDOW{"WordPadClass", ""};
+const std::string MEDIA_PORTAL_FOLDER = "C:\\Program Files\\Team MediaPortal\\MediaPortal";
+const std::string MEDIA_PORTAL = MEDIA_PORTAL_FOLDER + "\\MediaPortal.exe";
+const std::string FORMS_CLASS = "WindowsForms10.Window.8.app.0.3ce0bb8";
 constexpr auto WINDOW_WAIT = 20s;
 constexpr auto HANDLER_TIMEOUT = 60s;
 
@@ -132,7 +137,9 @@ TEST_F(cMediaPortalWineTest, WordPadIsClosedAtTheSuspendAndStartedAgainAfterTheR
     ASSERT_TRUE(Registry().SetDword(SETTINGS_KEY, "MediaPortal_FakeTarget", 1));
     ASSERT_TRUE(Registry().SetDword(SETTINGS_KEY, "MediaPortal_StartTimeout", START_TIMEOUT_MS));
     cBoxWatcher& boxes = WatchMessageBoxes();
-    StartHelper("slhwordpad.exe", {});
+    // From WordPad's path: only a process of that program is taken for the
+    // stand-in.
+    StartInPrefix({WORDPAD});
     ASSERT_TRUE(Windows().WaitUntilPresent(WORDPAD_WINDOW, WINDOW_WAIT));
     StartEngine();
 
@@ -157,7 +164,7 @@ TEST_F(cMediaPortalWineTest, WordPadIsClosedAtTheSuspendAndStartedAgainAfterTheR
 
     // Beside it one that ignores the request: killed after the 7 s close
     // timeout.
-    StartHelper("slhfrontend.exe", {"stubborn", WORDPAD_WINDOW.Class});
+    StartInPrefix({WORDPAD, "stubborn"});
     const cWindowName stubborn{WORDPAD_WINDOW.Class, "stubborn"};
     ASSERT_TRUE(Windows().WaitUntilPresent(stubborn, WINDOW_WAIT));
     lines = Suspend();
@@ -170,6 +177,37 @@ TEST_F(cMediaPortalWineTest, WordPadIsClosedAtTheSuspendAndStartedAgainAfterTheR
     EXPECT_TRUE(Find(lines, "MediaPortal boost successful (")) << Texts(lines);
     EXPECT_TRUE(Find(lines, "TerminateProcess() succesfull.")) << Texts(lines);
     EXPECT_TRUE(Windows().WaitUntilGone(WORDPAD_WINDOW, WINDOW_WAIT));
+
+    EXPECT_EQ(WithoutSummaryBoxes(boxes.Stop()), WineStartupBoxes());
+}
+
+// MediaPortal's window class is that of every Windows Forms program: of two
+// such programs open at the user's suspend only MediaPortal, installed in
+// its default folder, is closed; the other keeps running.
+TEST_F(cMediaPortalWineTest, AnotherWindowsFormsProgramIsLeftAloneWhileMediaPortalIsClosed)
+{
+    std::filesystem::create_directories(HostPath(MEDIA_PORTAL_FOLDER));
+    std::filesystem::copy_file(ProgramPath("slhwordpad.exe"), HostPath(MEDIA_PORTAL),
+                               std::filesystem::copy_options::overwrite_existing);
+    cBoxWatcher& boxes = WatchMessageBoxes();
+    const cWindowName mediaPortal{FORMS_CLASS, "MediaPortal - Home"};
+    const cWindowName other{FORMS_CLASS, "Notes"};
+    StartHelper("slhwordpad.exe", {"window", FORMS_CLASS, other.Title});
+    ASSERT_TRUE(Windows().WaitUntilPresent(other, WINDOW_WAIT));
+    StartInPrefix({MEDIA_PORTAL, "window", FORMS_CLASS, mediaPortal.Title});
+    ASSERT_TRUE(Windows().WaitUntilPresent(mediaPortal, WINDOW_WAIT));
+    StartEngine();
+
+    const std::vector<cLogLine> lines = Suspend();
+    const auto closings = std::count_if(lines.begin(), lines.end(), [](const cLogLine& line) {
+        return StartsWith(line.Text, "MediaPortal is running, closing by sending terminate signal (Handle=");
+    });
+    EXPECT_EQ(closings, 1) << Texts(lines);
+    EXPECT_TRUE(Find(lines, "Close request successfully finished (")) << Texts(lines);
+    EXPECT_TRUE(Windows().WaitUntilGone(mediaPortal, WINDOW_WAIT));
+    // The handler is done: whatever it closed has been asked by now.
+    EXPECT_TRUE(Windows().WaitUntilPresent(other, 1s));
+    EXPECT_EQ(Windows().IsVisible(other), true);
 
     EXPECT_EQ(WithoutSummaryBoxes(boxes.Stop()), WineStartupBoxes());
 }

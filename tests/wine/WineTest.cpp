@@ -139,6 +139,12 @@ cChildProcess& cSlumberholdWineTest::StartHelper(const std::string& exeName, con
     return *Helpers.back();
 }
 
+cChildProcess& cSlumberholdWineTest::StartInPrefix(const std::vector<std::string>& command)
+{
+    Helpers.push_back(Wine->Start(command, OutputFile("prefix-program")));
+    return *Helpers.back();
+}
+
 cRunResult cSlumberholdWineTest::RunHelper(const std::string& exeName, const std::vector<std::string>& arguments,
                                            std::chrono::milliseconds timeout)
 {

@@ -51,6 +51,9 @@ protected:
     // Another program of the Windows build (slhlogwriter.exe, ...), in the
     // background.
     cChildProcess& StartHelper(const std::string& exeName, const std::vector<std::string>& arguments);
+    // A program of the prefix by its Windows path (C:\...) with its
+    // arguments, in the background: as Windows reports the program's path.
+    cChildProcess& StartInPrefix(const std::vector<std::string>& command);
     // A program of the Windows build run to its end (killed at the timeout),
     // with its standard output.
     cRunResult RunHelper(const std::string& exeName, const std::vector<std::string>& arguments,
