@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/Calendar.h"
+
 namespace {
 
 // No line the program writes comes near this; a longer one is garbage.
@@ -48,25 +50,6 @@ inline int Digits(const char* p, size_t count)
         value = value * 10 + (p[i] - '0');
     }
     return value;
-}
-
-int DaysInMonth(int year, int month)
-{
-    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))
-        return 29;
-    return DAYS[month - 1];
-}
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian calendar).
-int64_t DaysFromCivil(int64_t year, unsigned month, unsigned day)
-{
-    year -= month <= 2;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
-    const unsigned dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + static_cast<int64_t>(dayOfEra) - 719468;
 }
 
 }  // namespace

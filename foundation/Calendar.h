@@ -7,6 +7,11 @@
 // zones): whole seconds for comparisons, the ISO 8601 week number and the
 // packed MS-DOS date and time the forced-reboot bookkeeping stores.
 
+// Days since 1 January 1970 of a civil date; month 1 to 12.
+int64_t DaysFromCivil(int64_t year, unsigned month, unsigned day);
+// 28 to 31; month 1 to 12.
+int DaysInMonth(int year, int month);
+
 // Seconds since 1 January 1970, 00:00, of the local time (milliseconds
 // dropped).
 int64_t LocalTimeToSeconds(const cLocalTime& time);

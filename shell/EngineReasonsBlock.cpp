@@ -1,7 +1,7 @@
 #include "shell/EngineReasonsBlock.h"
 
-#include <algorithm>
-#include <cstring>
+#include "shell/BlockFields.h"
+
 #include <string>
 
 namespace {
@@ -22,34 +22,10 @@ constexpr size_t ROW_SIZE = WHAT_SIZE + DETAIL_SIZE + SINCE_SIZE;
 static_assert(ROWS_OFFSET + ENGINE_REASON_ROWS * ROW_SIZE == ENGINE_REASONS_END);
 static_assert(ENGINE_REASONS_END <= 4096);
 
-void PutUint32(std::span<uint8_t> block, size_t offset, uint32_t value)
-{
-    for (size_t i = 0; i < 4; ++i)
-        block[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint32_t GetUint32(std::span<const uint8_t> block, size_t offset)
-{
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(block[offset + i]) << (8 * i);
-    return value;
-}
-
-// The text, then zeros to the end of the slot: its last byte stays zero.
-void PutText(std::span<uint8_t> block, size_t offset, size_t size, const std::string& text)
-{
-    const size_t length = std::min(text.size(), size - 1);
-    std::memcpy(block.data() + offset, text.data(), length);
-    std::memset(block.data() + offset + length, 0, size - length);
-}
-
-// Up to the first zero, never past the slot.
-std::string GetText(std::span<const uint8_t> block, size_t offset, size_t size)
-{
-    const uint8_t* begin = block.data() + offset;
-    return std::string(begin, std::find(begin, begin + size - 1, 0));
-}
+using BlockField::GetText;
+using BlockField::GetUint32;
+using BlockField::PutText;
+using BlockField::PutUint32;
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "shell/EngineStatusBlock.h"
 
-#include <algorithm>
-#include <cstring>
+#include "shell/BlockFields.h"
+
 
 namespace {
 
@@ -12,37 +12,18 @@ constexpr size_t RECORDING_OFFSET = 212;
 constexpr size_t EXTENDERS_OFFSET = 312;
 constexpr size_t TEXT_FIELD_SIZE = 100;
 
-void PutUint32(std::span<uint8_t> block, size_t offset, uint32_t value)
-{
-    for (size_t i = 0; i < 4; ++i)
-        block[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint32_t GetUint32(std::span<const uint8_t> block, size_t offset)
-{
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(block[offset + i]) << (8 * i);
-    return value;
-}
-
-// One bounded copy: the text, then zeros to the end of the field, so that
-// the last byte of the field is zero at every moment.
 void PutText(std::span<uint8_t> block, size_t offset, const std::string& text)
 {
-    const size_t length = std::min(text.size(), TEXT_FIELD_SIZE - 1);
-    std::memcpy(block.data() + offset, text.data(), length);
-    std::memset(block.data() + offset + length, 0, TEXT_FIELD_SIZE - length);
+    BlockField::PutText(block, offset, TEXT_FIELD_SIZE, text);
 }
 
-// Up to the first zero, and never past the field: a torn or foreign block
-// may hold no zero at all.
 std::string GetText(std::span<const uint8_t> block, size_t offset)
 {
-    const uint8_t* begin = block.data() + offset;
-    const uint8_t* end = std::find(begin, begin + TEXT_FIELD_SIZE - 1, 0);
-    return std::string(begin, end);
+    return BlockField::GetText(block, offset, TEXT_FIELD_SIZE);
 }
+
+using BlockField::GetUint32;
+using BlockField::PutUint32;
 
 }  // namespace
 
