@@ -2,6 +2,7 @@
 // through slhui.exe: its pages, a setting changed by a click and read back
 // by a separate process, and a window beside a running engine.
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -326,6 +327,12 @@ TEST_F(cConfiguratorWineTest, BesideAnEngineTheStatusPageShowsTheProgramThatKeep
     const std::optional<cShown> lastWake = Read("StaticTextLastWake");
     ASSERT_TRUE(lastWake);
     EXPECT_EQ(lastWake->Text, "None since Slumberhold started");
+    // A picture of the page for a person to look at, beside the test.
+    if (Ui({"shot", "C:\\status-page.png"}).ExitCode == 0) {
+        std::error_code ignored;
+        std::filesystem::copy_file(HostPath("C:\\status-page.png"), "status-page.png",
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+    }
 
     ASSERT_TRUE(engine.Close(ENGINE_TITLE));
     EXPECT_EQ(engine.WaitForExit(EXIT_TIMEOUT), 0);
