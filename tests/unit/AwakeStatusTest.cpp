@@ -110,7 +110,7 @@ TEST(EngineReasonsBlock, TheReportMakesTheRoundTripAndAnOlderEnginesZeroAreaPubl
 // ---------------------------------------------------------------------------
 // The monitor's facts on a night
 
-class AwakeFacts : public ::testing::Test, protected cNight {};
+class AwakeFacts : public ::testing::Test, protected cMonitorNight {};
 
 std::vector<std::string> Whats(const cAwakeReasons& reasons)
 {

@@ -37,9 +37,9 @@ inline bool IsIdlePeriod(const std::string& line)
 
 // One simulated machine with the engine and the monitor, and the clock of
 // its night.
-class cNight : public cEngineTestBench {
+class cMonitorNight : public cEngineTestBench {
 public:
-    cNight()
+    cMonitorNight()
     {
         LogToFile();
         NoForcedReboots();
@@ -163,20 +163,20 @@ public:
     uint64_t WakeMoment = 0;
 };
 
-class RecordingMonitor : public ::testing::Test, protected cNight {};
+class RecordingMonitor : public ::testing::Test, protected cMonitorNight {};
 
-inline void StartProcessAt(cNight& night, const char* name)
+inline void StartProcessAt(cMonitorNight& night, const char* name)
 {
     night.Sim.ProcessList().StartProcess(name);
 }
 
-inline void ConnectSession(cNight& night, uint32_t id, const char* user)
+inline void ConnectSession(cMonitorNight& night, uint32_t id, const char* user)
 {
     night.Sim.Sessions().AddSession(id, TS_STATE_ACTIVE, user, TS_PROTOCOL_RDP);
     night.SessionCounter->OnSessionChange(TS_CHANGE_REMOTE_CONNECT, id);
 }
 
-inline void DisconnectSession(cNight& night, uint32_t id)
+inline void DisconnectSession(cMonitorNight& night, uint32_t id)
 {
     // Still listed while the notification is handled.
     night.SessionCounter->OnSessionChange(TS_CHANGE_REMOTE_DISCONNECT, id);

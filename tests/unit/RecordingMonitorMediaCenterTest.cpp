@@ -11,14 +11,14 @@ namespace {
 // and touches the remote for the last time 300 s after the wake.
 class cMediaCenterEvening {
 public:
-    explicit cMediaCenterEvening(cNight& night) : Night(night) {}
+    explicit cMediaCenterEvening(cMonitorNight& night) : Night(night) {}
 
     WindowHandle Begin()
     {
         Window = Night.Sim.Windowing().AddWindow(MC_SHELL_WINDOW_CLASS, "Windows Media Center", 4242);
         Night.Sim.Windowing().SetTitleBarState(Window, 0x8000);
         Night.Sim.Windowing().SetForegroundWindow(Window);
-        Night.WriteRecords({cNight::Record(MCSA_STATE_MENU)});
+        Night.WriteRecords({cMonitorNight::Record(MCSA_STATE_MENU)});
         Night.Start();
         Night.SecondsTo(5 * MINUTE);
         Night.GoToSleepUntil(MIDNIGHT + 2 * HOUR);
@@ -31,7 +31,7 @@ public:
         return Window;
     }
 
-    cNight& Night;
+    cMonitorNight& Night;
     WindowHandle Window = 0;
     uint64_t LastInput = 0;
 };
@@ -70,12 +70,12 @@ TEST_F(RecordingMonitor, MediaCenterIdleConditionsClearAfterTheirTimeWithoutInpu
 {
     for (const cMediaCenterCase& c : MEDIA_CENTER_CASES) {
         SCOPED_TRACE(c.Name);
-        cNight night;
+        cMonitorNight night;
         for (const auto& [name, value] : c.Settings)
             night.SetHklm(name, value);
         cMediaCenterEvening evening(night);
         evening.Begin();
-        night.WriteRecords({cNight::Record(c.State)});
+        night.WriteRecords({cMonitorNight::Record(c.State)});
         const uint64_t due = evening.LastInput + (c.Expected.empty() ? 2500 : c.After) * SECOND;
         night.SecondsTo(due - SECOND);
         EXPECT_TRUE(PeriodsReached(night.Monitor->GetStayAwakeConditions()).empty());
@@ -89,14 +89,14 @@ TEST_F(RecordingMonitor, MediaCenterIdlePeriodsAskForSleepInTheirOrder)
 {
     for (const cMediaCenterCase& c : MEDIA_CENTER_CASES) {
         SCOPED_TRACE(c.Name);
-        cNight night;
+        cMonitorNight night;
         for (const auto& [name, value] : c.Settings)
             night.SetHklm(name, value);
         cMediaCenterEvening evening(night);
         evening.Begin();
         if (night.Engine->GetAwakeState() != AS_MEDIACENTER)
             GTEST_SKIP() << "the engine does not report Media Center running yet";
-        night.WriteRecords({cNight::Record(c.State)});
+        night.WriteRecords({cMonitorNight::Record(c.State)});
         const uint64_t idle = night.RunToIdlePeriod(2500);
         if (c.Expected.empty()) {
             EXPECT_EQ(idle, 0u);
@@ -133,7 +133,7 @@ TEST_F(RecordingMonitor, MediaCenterIdleNeedsItsWindowInFrontAndFullScreenUnless
     };
     for (const cCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        cNight night;
+        cMonitorNight night;
         night.SetHklm("OnlyIfForegroundApplication", c.OnlyIfForeground);
         night.SetHklm("OnlyIfFullscreen", c.OnlyIfFullscreen);
         cMediaCenterEvening evening(night);
@@ -149,7 +149,7 @@ TEST_F(RecordingMonitor, MediaCenterIdleNeedsItsWindowInFrontAndFullScreenUnless
         EXPECT_EQ(PeriodsReached(night.Monitor->GetStayAwakeConditions()).size(), c.Reached ? 1u : 0u);
     }
     // Without the window neither rule holds anything back.
-    cNight night;
+    cMonitorNight night;
     night.Start();
     night.SecondsTo(2 * MINUTE);
     EXPECT_FALSE(night.Holds(SA_NOT_FOREGROUND | SA_NOT_FULLSCREEN));

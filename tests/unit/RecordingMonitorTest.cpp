@@ -54,7 +54,7 @@ TEST_F(RecordingMonitor, WithoutRecordingAWakeEndsAfterTheGraceThatFollowsTheSus
     };
     for (const cCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        cNight night;
+        cMonitorNight night;
         const uint64_t wake = MIDNIGHT + 2 * HOUR;
         if (c.WrapAfter)
             night.Sim.Clock().SetTickBase(0u - static_cast<uint32_t>(wake + c.WrapAfter));
@@ -82,7 +82,7 @@ TEST_F(RecordingMonitor, TheWakeIsReportedAsAutomaticOrUnattended)
     };
     for (const cCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        cNight night;
+        cMonitorNight night;
         night.SetHklm("TreatUnattendedAsAutomatic", 1);
         night.Start();
         night.SecondsTo(5 * MINUTE);
@@ -104,10 +104,10 @@ TEST_F(RecordingMonitor, TheWakeIsReportedAsAutomaticOrUnattended)
 // Something that keeps an automatic wake going, from the wake on.
 struct cKeeper {
     const char* Name;
-    std::function<void(cNight&)> Configure;  // before the program starts
-    std::function<void(cNight&)> Begin;      // at the wake
-    std::function<void(cNight&)> During;     // before each evaluation while it lasts
-    std::function<void(cNight&)> End;
+    std::function<void(cMonitorNight&)> Configure;  // before the program starts
+    std::function<void(cMonitorNight&)> Begin;      // at the wake
+    std::function<void(cMonitorNight&)> During;     // before each evaluation while it lasts
+    std::function<void(cMonitorNight&)> End;
     uint32_t Bit;     // the condition it sets; 0 when it does not keep the wake going
     int ReleaseAfter; // seconds from its last evaluation to the idle period
 };
@@ -118,35 +118,35 @@ TEST_F(RecordingMonitor, AnythingInUseKeepsAnAutomaticWakeGoingUntilItEnds)
     int netSession = 0;
     const cKeeper keepers[] = {
         {"listed program",
-         [](cNight& n) { n.Sim.Registry().SetString(eHive::LocalMachine, APPLICATIONS_KEY, "1", "Recorder.exe"); },
-         [](cNight& n) { StartProcessAt(n, "RECORDER.EXE"); }, {},
-         [](cNight& n) { n.Sim.ProcessList().EndProcesses("RECORDER.EXE"); }, SA_APPS_NON_USER, 1},
+         [](cMonitorNight& n) { n.Sim.Registry().SetString(eHive::LocalMachine, APPLICATIONS_KEY, "1", "Recorder.exe"); },
+         [](cMonitorNight& n) { StartProcessAt(n, "RECORDER.EXE"); }, {},
+         [](cMonitorNight& n) { n.Sim.ProcessList().EndProcesses("RECORDER.EXE"); }, SA_APPS_NON_USER, 1},
         // Active while its idle time is at most 10 s; it then counts from its
         // last activity.
         {"listed network user",
-         [](cNight& n) { n.Sim.Registry().SetString(eHive::LocalMachine, NETSESSIONS_KEY, "1", "alice"); },
-         [&](cNight& n) { netSession = n.Sim.Sessions().AddNetSession("\\\\LAPTOP", "Alice"); },
-         [&](cNight& n) { n.Sim.Sessions().SetNetSessionIdle(netSession, 0); }, [](cNight&) {}, SA_NET_SESSION, 300},
-        {"Remote Desktop session", {}, [](cNight& n) { ConnectSession(n, 5, "Bob"); }, {},
-         [](cNight& n) { DisconnectSession(n, 5); }, SA_RDP, 301},
-        {"extender without forced away mode", [](cNight& n) { n.SetHklm("ForceAwayWhenExtenderInUse", 0); },
-         [](cNight& n) { ConnectSession(n, 6, "Mcx1-HTPC"); }, {}, [](cNight& n) { DisconnectSession(n, 6); },
+         [](cMonitorNight& n) { n.Sim.Registry().SetString(eHive::LocalMachine, NETSESSIONS_KEY, "1", "alice"); },
+         [&](cMonitorNight& n) { netSession = n.Sim.Sessions().AddNetSession("\\\\LAPTOP", "Alice"); },
+         [&](cMonitorNight& n) { n.Sim.Sessions().SetNetSessionIdle(netSession, 0); }, [](cMonitorNight&) {}, SA_NET_SESSION, 300},
+        {"Remote Desktop session", {}, [](cMonitorNight& n) { ConnectSession(n, 5, "Bob"); }, {},
+         [](cMonitorNight& n) { DisconnectSession(n, 5); }, SA_RDP, 301},
+        {"extender without forced away mode", [](cMonitorNight& n) { n.SetHklm("ForceAwayWhenExtenderInUse", 0); },
+         [](cMonitorNight& n) { ConnectSession(n, 6, "Mcx1-HTPC"); }, {}, [](cMonitorNight& n) { DisconnectSession(n, 6); },
          SA_EXTENDER, 301},
-        {"execution-state holder", [](cNight& n) { n.SetHklm("IgnoreSuspendBlock", 0); },
-         [](cNight& n) { n.Sim.PowerPolicy().SetRecord(POWER_INFO_EXECUTION_STATE, uint32_t{0x80000001}); }, {},
-         [](cNight& n) { n.Sim.PowerPolicy().SetRecord(POWER_INFO_EXECUTION_STATE, uint32_t{0}); }, SA_EXEC_STATE,
+        {"execution-state holder", [](cMonitorNight& n) { n.SetHklm("IgnoreSuspendBlock", 0); },
+         [](cMonitorNight& n) { n.Sim.PowerPolicy().SetRecord(POWER_INFO_EXECUTION_STATE, uint32_t{0x80000001}); }, {},
+         [](cMonitorNight& n) { n.Sim.PowerPolicy().SetRecord(POWER_INFO_EXECUTION_STATE, uint32_t{0}); }, SA_EXEC_STATE,
          1},
         // Away mode serves the extender instead.
-        {"extender with forced away mode", {}, [](cNight& n) { ConnectSession(n, 6, "Mcx1-HTPC"); }, {},
-         [](cNight& n) { DisconnectSession(n, 6); }, 0, 0},
+        {"extender with forced away mode", {}, [](cMonitorNight& n) { ConnectSession(n, 6, "Mcx1-HTPC"); }, {},
+         [](cMonitorNight& n) { DisconnectSession(n, 6); }, 0, 0},
         {"execution-state holder, ignored", {},
-         [](cNight& n) { n.Sim.PowerPolicy().SetRecord(POWER_INFO_EXECUTION_STATE, uint32_t{0x80000001}); }, {},
-         [](cNight&) {}, 0, 0},
-        {"unlisted program", {}, [](cNight& n) { StartProcessAt(n, "notepad.exe"); }, {}, [](cNight&) {}, 0, 0},
+         [](cMonitorNight& n) { n.Sim.PowerPolicy().SetRecord(POWER_INFO_EXECUTION_STATE, uint32_t{0x80000001}); }, {},
+         [](cMonitorNight&) {}, 0, 0},
+        {"unlisted program", {}, [](cMonitorNight& n) { StartProcessAt(n, "notepad.exe"); }, {}, [](cMonitorNight&) {}, 0, 0},
     };
     for (const cKeeper& keeper : keepers) {
         SCOPED_TRACE(keeper.Name);
-        cNight night;
+        cMonitorNight night;
         if (keeper.Configure)
             keeper.Configure(night);
         night.Start();
@@ -187,7 +187,7 @@ TEST_F(RecordingMonitor, TheSuspensionLastsTheResumeDelay)
     };
     for (const cCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.Delay) + " at tick " + std::to_string(c.TickAtResume));
-        cNight night;
+        cMonitorNight night;
         night.Sim.Clock().SetTickBase(c.TickAtResume);
         night.Start();
         night.Monitor->Resume(c.Delay);
@@ -211,8 +211,8 @@ TEST_F(RecordingMonitor, TheSuspensionLastsTheResumeDelay)
 struct cBoundary {
     const char* Name;
     uint32_t Bit;
-    std::function<void(cNight&)> Begin;  // the condition starts at the moment
-    std::function<void(cNight&)> End;    // and stops right after its evaluation
+    std::function<void(cMonitorNight&)> Begin;  // the condition starts at the moment
+    std::function<void(cMonitorNight&)> End;    // and stops right after its evaluation
     uint64_t Inside;
     uint64_t Outside;
 };
@@ -222,26 +222,26 @@ TEST_F(RecordingMonitor, TimedConditionsHoldUpToTheirLimitInRoundedSeconds)
     int netSession = 0;
     const cBoundary boundaries[] = {
         // Media Center idle for exactly MceIdleTimeout is still busy.
-        {"Media Center busy", SA_MC_BUSY, [](cNight& n) { n.WriteRecords({cNight::Record(MCSA_STATE_PLAYING)}); },
-         [](cNight& n) { n.WriteRecords({cNight::Record(MCSA_STATE_MENU)}); }, 1800 * SECOND, 1801 * SECOND},
-        {"input within MceIdleTimeout", SA_INPUT_MC, [](cNight& n) { n.Sim.Power().UserInput(); }, {},
+        {"Media Center busy", SA_MC_BUSY, [](cMonitorNight& n) { n.WriteRecords({cMonitorNight::Record(MCSA_STATE_PLAYING)}); },
+         [](cMonitorNight& n) { n.WriteRecords({cMonitorNight::Record(MCSA_STATE_MENU)}); }, 1800 * SECOND, 1801 * SECOND},
+        {"input within MceIdleTimeout", SA_INPUT_MC, [](cMonitorNight& n) { n.Sim.Power().UserInput(); }, {},
          1800 * SECOND, 1801 * SECOND},
-        {"input within UserInputIdleTimeout", SA_INPUT, [](cNight& n) { n.Sim.Power().UserInput(); }, {},
+        {"input within UserInputIdleTimeout", SA_INPUT, [](cMonitorNight& n) { n.Sim.Power().UserInput(); }, {},
          2400 * SECOND, 2401 * SECOND},
-        {"recent recording", SA_REC_RECENT, [](cNight& n) { n.WriteRecords({cNight::Record(MCSA_STATE_RECORDING)}); },
-         [](cNight& n) { n.WriteRecords({}); }, 30 * SECOND, 31 * SECOND},
-        {"recording grace", SA_REC_GRACE, [](cNight& n) { n.WriteRecords({cNight::Record(MCSA_STATE_RECORDING)}); },
-         [](cNight& n) { n.WriteRecords({}); }, 30 * SECOND + 499, 30 * SECOND + 500},
-        {"Remote Desktop", SA_RDP, [](cNight& n) { ConnectSession(n, 5, "Bob"); },
-         [](cNight& n) { DisconnectSession(n, 5); }, 300 * SECOND, 301 * SECOND},
+        {"recent recording", SA_REC_RECENT, [](cMonitorNight& n) { n.WriteRecords({cMonitorNight::Record(MCSA_STATE_RECORDING)}); },
+         [](cMonitorNight& n) { n.WriteRecords({}); }, 30 * SECOND, 31 * SECOND},
+        {"recording grace", SA_REC_GRACE, [](cMonitorNight& n) { n.WriteRecords({cMonitorNight::Record(MCSA_STATE_RECORDING)}); },
+         [](cMonitorNight& n) { n.WriteRecords({}); }, 30 * SECOND + 499, 30 * SECOND + 500},
+        {"Remote Desktop", SA_RDP, [](cMonitorNight& n) { ConnectSession(n, 5, "Bob"); },
+         [](cMonitorNight& n) { DisconnectSession(n, 5); }, 300 * SECOND, 301 * SECOND},
         // Strictly less than 300 s, and 299.6 s rounds to 300.
         {"network session", SA_NET_SESSION,
-         [&](cNight& n) { netSession = n.Sim.Sessions().AddNetSession("\\\\LAPTOP", "alice"); },
-         [&](cNight& n) { n.Sim.Sessions().RemoveNetSession(netSession); }, 299 * SECOND + 499, 299 * SECOND + 600},
+         [&](cMonitorNight& n) { netSession = n.Sim.Sessions().AddNetSession("\\\\LAPTOP", "alice"); },
+         [&](cMonitorNight& n) { n.Sim.Sessions().RemoveNetSession(netSession); }, 299 * SECOND + 499, 299 * SECOND + 600},
     };
     for (const cBoundary& b : boundaries) {
         SCOPED_TRACE(b.Name);
-        cNight night;
+        cMonitorNight night;
         night.SetHklm("UserInputIdleTimeout", 2400);
         night.Sim.Registry().SetString(eHive::LocalMachine, NETSESSIONS_KEY, "1", "Alice");
         night.Start();
@@ -273,7 +273,7 @@ TEST_F(RecordingMonitor, AGapOfMoreThanAMinuteBetweenEvaluationsRestartsTheIdleT
     const cCase cases[] = {{60 * SECOND + 499, 0}, {60 * SECOND + 500, 361}};
     for (const cCase& c : cases) {
         SCOPED_TRACE(c.Gap);
-        cNight night;
+        cMonitorNight night;
         night.SleepAndWakeAutomatically();
         night.SecondsTo(night.WakeMoment + 400 * SECOND);
         const uint64_t after = night.Now() + c.Gap;
@@ -291,7 +291,7 @@ TEST_F(RecordingMonitor, RecordingMonitorEnabledIsOffWhileHibernationCannotTellU
         bool Enabled;
     };
     const cCase cases[] = {{5, false, false}, {5, true, true}, {4, false, true}, {101, false, true}};
-    cNight night;
+    cMonitorNight night;
     night.Start();
     night.SecondsTo(2 * MINUTE);
     for (const cCase& c : cases) {
@@ -321,7 +321,7 @@ TEST_F(RecordingMonitor, FormatElapsedGivesHoursMinutesAndSeconds)
         {499, "0:00.00"},         {59500, "0:01.00"},             {100 * 3600 * 1000u, "100:00.00"},
         {4294966795u, "1193:02.47"},  // the longest span that rounds within 32 bits
     };
-    cNight night;
+    cMonitorNight night;
     night.Start();
     const uint32_t now = night.Sim.Clock().GetTickCount();
     for (const cCase& c : cases)
