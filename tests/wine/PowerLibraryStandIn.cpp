@@ -103,6 +103,16 @@ cRecord AdministratorPolicy()
     return record;
 }
 
+// POWER_POLICY of the legacy scheme 0, 144 bytes: the user and the machine
+// part, each of revision 1.
+cRecord LegacyScheme()
+{
+    cRecord record(144, 0);
+    Put(record, 0, 1);
+    Put(record, 80, 1);
+    return record;
+}
+
 std::string Key(bool ac, const std::string& subgroup, const std::string& setting)
 {
     return std::string(ac ? "ac " : "dc ") + subgroup + " " + setting + " ";
@@ -142,7 +152,10 @@ bool cPowerLibraryStandIn::Install(const std::string& dllPath, const cWineRegist
         {CAPABILITIES, Capabilities()},        {BATTERY_STATE, battery},
         {ADMINISTRATOR_POLICY, AdministratorPolicy()}, {POWER_INFORMATION, information},
     };
-    bool written = WriteFile(Prefix.LinuxPath(SETTINGS), settings);
+    const cRecord legacy = LegacyScheme();
+    bool written = WriteFile(Prefix.LinuxPath(SETTINGS), settings) &&
+                   WriteFile(Prefix.LinuxPath(std::string(FOLDER) + "\\legacy-0.bin"),
+                             std::string(legacy.begin(), legacy.end()));
     for (const auto& [level, record] : levels)
         written = written && WriteFile(Prefix.LinuxPath(std::string(FOLDER) + "\\level-" + std::to_string(level) +
                                                         ".bin"),

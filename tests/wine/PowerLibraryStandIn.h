@@ -21,7 +21,8 @@ public:
     // Puts the DLL (a Linux path) into the prefix's system directory, makes
     // Wine load it instead of its own, and gives it a Windows 7 desktop
     // machine: S1, S3, S4 and hybrid sleep, the balanced scheme's settings,
-    // AC and DC policies, no administrator override. False when a step failed.
+    // AC and DC policies, no administrator override, the legacy scheme 0.
+    // False when a step failed.
     bool Install(const std::string& dllPath, const cWineRegistry& registry) const;
 
     // Every call it recorded, one a line: "NAME ARGUMENTS -> RESULT".
