@@ -150,7 +150,8 @@ TEST_F(cPowerLibraryWineTest, AWindows7EngineStartsWithoutABoxAndSummarisesThePo
     cSlumberholdProcess& program = StartSlumberhold({"ENGINE"});
     ASSERT_TRUE(program.WaitForWindow(ENGINE_TITLE, WINDOW_TIMEOUT));
     const std::optional<cLogContent> log = WaitForLogFile(
-        HostPath(LOG_FILE), [](const cLogContent& log) { return !Section(log.Lines, "--- SystemPowerPolicyDc ---").empty(); },
+        HostPath(LOG_FILE),
+        [](const cLogContent& log) { return !Section(log.Lines, "--- SystemPowerPolicyDc ---").empty(); },
         LOG_TIMEOUT);
     ASSERT_TRUE(log) << "no summary in the log";
 
@@ -200,9 +201,10 @@ TEST_F(cPowerLibraryWineTest, SleepStatesChosenInTheWindowAreWrittenAsPowerSetti
     ASSERT_EQ(Ui({"choose", "ComboBox1", "S3 - Standby"}).ExitCode, 0);
     EXPECT_EQ(Answer("New sleep state", 60), "Powermanagement configuration updated.");
     EXPECT_EQ(Writes(library.Calls()), ExpectedWrites({{true, {SUB_SLEEP, SLEEP_AFTER, 3600}}}));
-    EXPECT_EQ(Powercfg().Runs(), (std::vector<std::string>{"/hibernate off", "-setacvalueindex SCHEME_CURRENT " + HYBRID + "0",
-                                                           "-setdcvalueindex SCHEME_CURRENT " + HYBRID + "0",
-                                                           "-setactive SCHEME_CURRENT"}));
+    EXPECT_EQ(Powercfg().Runs(),
+              (std::vector<std::string>{"/hibernate off", "-setacvalueindex SCHEME_CURRENT " + HYBRID + "0",
+                                        "-setdcvalueindex SCHEME_CURRENT " + HYBRID + "0",
+                                        "-setactive SCHEME_CURRENT"}));
     EXPECT_EQ(library.Setting(false, SUB_SLEEP, SLEEP_AFTER), 900u);
     EXPECT_EQ(Registry().Read(SETTINGS_KEY, "SleepState"), DwordEntry(4));
     EXPECT_EQ(Shown("ComboBox1"), "S3 - Standby");
@@ -216,8 +218,10 @@ TEST_F(cPowerLibraryWineTest, SleepStatesChosenInTheWindowAreWrittenAsPowerSetti
     EXPECT_EQ(Writes(library.Calls()), ExpectedWrites({{true, {SUB_SLEEP, HIBERNATE_AFTER, 0}},
                                                        {false, {SUB_SLEEP, HIBERNATE_AFTER, 0}}}));
     EXPECT_EQ(Powercfg().Runs(),
-              (std::vector<std::string>{"/hibernate on", "/hibernate on", "-setacvalueindex SCHEME_CURRENT " + HYBRID + "1",
-                                        "-setdcvalueindex SCHEME_CURRENT " + HYBRID + "1", "-setactive SCHEME_CURRENT"}));
+              (std::vector<std::string>{"/hibernate on", "/hibernate on",
+                                        "-setacvalueindex SCHEME_CURRENT " + HYBRID + "1",
+                                        "-setdcvalueindex SCHEME_CURRENT " + HYBRID + "1",
+                                        "-setactive SCHEME_CURRENT"}));
     EXPECT_EQ(Registry().Read(SETTINGS_KEY, "SleepState"), DwordEntry(101));
     EXPECT_EQ(Shown("ComboBox1"), "S3+4 - Hybrid sleep");
 
