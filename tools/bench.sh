@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The engine's cost at rest, side by side in one run (not a test: it prints
 # figures and gates nothing):
-#   - Slumberhold.exe ENGINE under Wine: its share of one core over 60 s at
-#     rest, and its private dirty memory beside that of a plain Win32 window
-#     program (slhrefwindow.exe) and of the same program with a thread, a
-#     power-setting notification, a file mapping and a one-second timer;
+#   - Slumberhold.exe ENGINE under Wine, logging as users run it and measured
+#     only once its start-up has finished (its window exists; the boxes it
+#     shows meanwhile are answered): its share of one core over 60 s at
+#     rest, and its private dirty memory beside that of Wine's Notepad, of a
+#     plain Win32 window program (slhrefwindow.exe) and of the same program
+#     with a thread, a power-setting notification, a file mapping and a
+#     one-second timer;
 #   - the Google Benchmark of one awake-state evaluation with 300, 1,000 and
 #     3,000 processes (the minimum of the repetitions) and its slope.
 # Run it after tools/test.sh, which builds build/native and build/win64.
@@ -30,9 +33,12 @@ done
 win64=${SLH_WIN64_DIR:-$root/build/win64}
 bench=$root/build/native/slh_evaluate_awake_state_bench
 engine=$win64/Slumberhold.exe
-reference=$(find "$win64" -maxdepth 3 -name slhrefwindow.exe -print -quit)
-for file in "$bench" "$engine" "$reference"; do
-    [ -n "$file" ] && [ -f "$file" ] || { echo "missing: ${file:-slhrefwindow.exe} (run tools/test.sh first)" >&2; exit 1; }
+helper() { find "$win64" -maxdepth 3 -name "$1" -print -quit; }
+reference=$(helper slhrefwindow.exe)
+boxwatch=$(helper slhboxwatch.exe)
+slhmsg=$(helper slhmsg.exe)
+for file in "$bench" "$engine" "$reference" "$boxwatch" "$slhmsg"; do
+    [ -n "$file" ] && [ -f "$file" ] || { echo "missing: ${file:-a helper program} (run tools/test.sh first)" >&2; exit 1; }
 done
 
 # Wine needs a display: start under a virtual one when there is none.
@@ -79,14 +85,31 @@ start() {  # start <exe> <arguments...>
     "$wine" "$@" >/dev/null 2>&1 &
     pids+=($!)
 }
+
+# The engine as users run it: logging into a folder of the prefix (its first
+# log file begins with the system summary), no forced reboot (it would end
+# every program of the prefix). Wine's power library lacks functions, so the
+# engine shows boxes while it starts: they are answered as they come, and
+# the engine counts as started only once its window exists.
+settings='HKLM\Software\Velderane\Slumberhold'
+"$wine" reg add "$settings" /v LogMode /t REG_DWORD /d 1 /f >/dev/null 2>&1
+"$wine" reg add "$settings" /v LogPath /t REG_SZ /d 'C:\slhbench' /f >/dev/null 2>&1
+"$wine" reg add "$settings" /v RebootMode /t REG_DWORD /d 0 /f >/dev/null 2>&1
+mkdir -p "$prefix/drive_c/slhbench"
+start "$boxwatch" 'C:\slhbench\boxes.txt'
+sleep 2
 start "$engine" ENGINE
+"$wine" "$slhmsg" "" "Slumberhold - Engine mode" wait 120 >/dev/null 2>&1 ||
+    { echo "the engine did not finish its start-up" >&2; exit 1; }
 start "$reference"
 start "$reference" thread power mapping timer
+start 'C:\windows\notepad.exe'
 enginePid=$(pid_of Slumberhold.exe ENGINE)
 referencePid=$(pid_of slhrefwindow.exe "")
 fullPid=$(pid_of slhrefwindow.exe "thread power mapping timer")
+notepadPid=$(pid_of notepad.exe "")
 
-# At rest: past the engine's start-up work.
+# At rest: past the start-up work of all of them.
 sleep 15
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 before=$(ticks "$enginePid")
@@ -99,14 +122,19 @@ dirty() { awk '/^Private_Dirty:/ {print $2}' "/proc/$1/smaps_rollup"; }
 engineKb=$(dirty "$enginePid")
 referenceKb=$(dirty "$referencePid")
 fullKb=$(dirty "$fullPid")
+notepadKb=$(dirty "$notepadPid")
 
 echo "== at rest under Wine"
 echo "engine CPU over ${seconds} s:                      ${cpu} % of a core"
 echo "engine private dirty:                         ${engineKb} kB"
+echo "Notepad private dirty:                        ${notepadKb} kB"
 echo "reference window program private dirty:       ${referenceKb} kB"
 echo "reference + thread, power, mapping, timer:    ${fullKb} kB"
-awk -v e="$engineKb" -v r="$referenceKb" -v f="$fullKb" \
-    'BEGIN {printf "engine / reference: %.2f   engine / reference with all: %.2f\n", e / r, e / f}'
+awk -v e="$engineKb" -v n="$notepadKb" -v r="$referenceKb" -v f="$fullKb" \
+    'BEGIN {printf "engine / Notepad: %.2f   engine / reference: %.2f   engine / reference with all: %.2f\n", e / n, e / r, e / f}'
+echo "boxes answered while the engine started:"
+tr -d '\r' <"$prefix/drive_c/slhbench/boxes.txt" 2>/dev/null | sed 's/^/  /' || true
+[ -f "$prefix/drive_c/slhbench/SLH Log.txt" ] && echo "log file written: $(wc -l <"$prefix/drive_c/slhbench/SLH Log.txt") lines"
 
 if ((detail)); then
     # Private dirty kB by kind of mapping: Wine's and Windows' modules, the
@@ -127,6 +155,7 @@ if ((detail)); then
             END { for (k in sum) printf "  %-16s %6d kB\n", k, sum[k] }' "/proc/$1/smaps" | sort
     }
     echo "-- engine";                     breakdown "$enginePid" Slumberhold.exe
+    echo "-- Notepad";                    breakdown "$notepadPid" notepad.exe
     echo "-- reference";                  breakdown "$referencePid" slhrefwindow.exe
     echo "-- reference with all options"; breakdown "$fullPid" slhrefwindow.exe
 fi

@@ -114,6 +114,11 @@ std::string cSlumberholdWineTest::OutputFile(const std::string& exeName)
     return Folder->Path() + "/" + exeName + "-" + std::to_string(++OutputCount) + ".out";
 }
 
+bool cSlumberholdWineTest::UsePowerLibraryStandIn() const
+{
+    return PowerLibrary().Install(ProgramPath("powrprof.dll"), Registry());
+}
+
 cSlumberholdProcess& cSlumberholdWineTest::StartSlumberhold(const std::vector<std::string>& switches)
 {
     Programs.push_back(std::make_unique<cSlumberholdProcess>(*Wine, *Windows_, ProgramPath("Slumberhold.exe"),

@@ -8,6 +8,7 @@
 
 #include "BoxWatcher.h"
 #include "ChildProcess.h"
+#include "PowerLibraryStandIn.h"
 #include "PowercfgStandIn.h"
 #include "SlumberholdProcess.h"
 #include "TempFolder.h"
@@ -43,6 +44,12 @@ protected:
     std::string HostPath(const std::string& windowsPath) const { return Prefix->LinuxPath(windowsPath); }
     // The prefix's powercfg.exe stand-in.
     cPowercfgStandIn Powercfg() const { return cPowercfgStandIn(*Prefix); }
+    // Gives the prefix the powrprof.dll stand-in in place of Wine's own
+    // library (before any program starts); false when it failed. Without it
+    // the program meets Wine's library and its boxes (WineStartupBoxes).
+    bool UsePowerLibraryStandIn() const;
+    // The stand-in of a test that installed it.
+    cPowerLibraryStandIn PowerLibrary() const { return cPowerLibraryStandIn(*Prefix); }
 
     cSlumberholdProcess& StartSlumberhold(const std::vector<std::string>& switches);
     // Starts Slumberhold.exe ENGINE logging into logFolder and waits for its
