@@ -77,6 +77,7 @@ std::vector<cViewPage> cConfiguratorWindow::DescribePages(const cConfiguratorMod
             view.Maximum = control->Max;
             view.Items = ItemTexts(*control);
             view.Columns = control->Columns;
+            view.ColumnWidths = control->ColumnWidths;
             view.Buddy = IdOf(model, control->Buddy);
             view.ValueLabel = IdOf(model, control->ValueLabel);
             view.Framed = control->Kind == eControlKind::StaticText;
@@ -117,9 +118,13 @@ cViewControlState cConfiguratorWindow::StateOf(const cControl& control)
         break;
     case eControlKind::ListView:
         state.RowCheckBoxes = control.CheckBoxes;
-        for (const cListRow& row : control.Rows)
-            state.Rows.push_back(cViewListItem{row.Cells.empty() ? std::string() : row.Cells.front(),
-                                               row.HasCheckBox && row.Checked, row.Greyed});
+        for (const cListRow& row : control.Rows) {
+            cViewListItem item{row.Cells.empty() ? std::string() : row.Cells.front(), row.HasCheckBox && row.Checked,
+                               row.Greyed};
+            if (row.Cells.size() > 1)
+                item.SubItems.assign(row.Cells.begin() + 1, row.Cells.end());
+            state.Rows.push_back(std::move(item));
+        }
         break;
     case eControlKind::Panel:
         break;

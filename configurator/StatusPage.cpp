@@ -14,8 +14,8 @@ constexpr const char* SLEEP_WHEN = "StaticTextSleepWhen";
 constexpr const char* LAST_WAKE = "StaticTextLastWake";
 constexpr const char* SLEEP_HISTORY = "ButtonSleepHistory";
 // The list's "Detail" and "Since" columns; "Reason" takes the rest.
-constexpr int DETAIL_COLUMN_WIDTH = 260;
-constexpr int SINCE_COLUMN_WIDTH = 110;
+constexpr int DETAIL_COLUMN_WIDTH = 190;
+constexpr int SINCE_COLUMN_WIDTH = 100;
 
 }  // namespace
 

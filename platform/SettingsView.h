@@ -43,6 +43,9 @@ struct cViewControl {
     // The fixed items of a radio group, the first items of a combo box.
     std::vector<std::string> Items;
     std::vector<std::string> Columns;  // list view column titles
+    // Their widths in pixels at 96 DPI; 0 or none: the view's own choice
+    // (the first column takes what the others leave).
+    std::vector<int> ColumnWidths;
 };
 
 struct cViewPage {
@@ -55,6 +58,8 @@ struct cViewListItem {
     std::string Text;
     bool Checked = false;
     bool Greyed = false;
+    // The texts of the columns after the first.
+    std::vector<std::string> SubItems;
 };
 
 // What one control shows at the moment.

@@ -137,6 +137,13 @@ void cWin32SettingsView::FillRows(cNative& native, const cViewControlState& stat
         item.iSubItem = 0;
         item.pszText = const_cast<char*>(state.Rows[row].Text.c_str());
         SendMessageA(list, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+        const std::vector<std::string>& cells = state.Rows[row].SubItems;
+        for (size_t column = 0; column < cells.size(); ++column) {
+            LVITEMA cell = {};
+            cell.iSubItem = static_cast<int>(column + 1);
+            cell.pszText = const_cast<char*>(cells[column].c_str());
+            SendMessageA(list, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&cell));
+        }
         // Without check boxes a row gets no state image at all: a list that
         // had them keeps its image list, and a row would still show a box.
         UINT image = NO_CHECK_BOX_IMAGE;

@@ -240,7 +240,9 @@ void cWin32SettingsView::CreateControl(HWND page, const cViewControl& control)
             LVCOLUMNA item = {};
             item.mask = LVCF_TEXT | LVCF_WIDTH;
             item.pszText = const_cast<char*>(control.Columns[column].c_str());
-            item.cx = Scale(column == 0 ? 300 : 85);
+            const std::vector<int>& widths = control.ColumnWidths;
+            const int width = column < widths.size() && widths[column] > 0 ? widths[column] : 0;
+            item.cx = Scale(width > 0 ? width : column == 0 ? 300 : 85);
             SendMessageA(native.Window, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&item));
         }
         break;

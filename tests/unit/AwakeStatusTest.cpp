@@ -14,6 +14,7 @@
 #include "detection/AwakeReasons.h"
 #include "foundation/NotifyIcon.h"
 #include "foundation/Ticks.h"
+#include "platform/sim/SimSettingsView.h"
 #include "shell/EngineReasonsBlock.h"
 #include "shell/EngineStatusBlock.h"
 #include "shell/TrayTooltip.h"
@@ -186,6 +187,15 @@ TEST_F(AwakeStatusWindow, InTrayModeTheStatusPageComesFirstAndTheTooltipAndBlock
     EXPECT_EQ(Reasons().Rows[0].Cells[0].substr(0, 24), "Waiting for a recording ");
     EXPECT_EQ(Reasons().Rows[1].Cells[0], "Program running: Recorder.exe");
     EXPECT_EQ(Reasons().Rows[1].Cells[1], "Listed under Non Idle Applications");
+    // The window shows every column of the row, not only the first.
+    cSimSettingsView* view = Sim.Windowing().SettingsView();
+    ASSERT_NE(view, nullptr);
+    const cViewControlState shown = view->State("ListViewReasons");
+    ASSERT_EQ(shown.Rows.size(), 3u);
+    EXPECT_EQ(shown.Rows[1].Text, "Program running: Recorder.exe");
+    ASSERT_EQ(shown.Rows[1].SubItems.size(), 2u);
+    EXPECT_EQ(shown.Rows[1].SubItems[0], "Listed under Non Idle Applications");
+    EXPECT_EQ(shown.Rows[1].SubItems[1], Reasons().Rows[1].Cells[2]);
     EXPECT_EQ(Control("StaticTextStatusMain").Caption, "Program running: Recorder.exe");
     const cNotifyIconData* tip = nullptr;
     for (const cSimShell::cCall& call : Sim.Shell().Calls())

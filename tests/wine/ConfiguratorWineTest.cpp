@@ -309,8 +309,10 @@ TEST_F(cConfiguratorWineTest, BesideAnEngineTheWindowFollowsItAndEndsWithIt)
 // runs, by its name.
 TEST_F(cConfiguratorWineTest, BesideAnEngineTheStatusPageShowsTheProgramThatKeepsItAwake)
 {
-    // Detection starts a second after the engine; the stand-in is the listed program.
+    // Detection starts a second after the engine; the stand-in is the listed
+    // program. A chosen sleep state keeps the start-up balloon off the picture.
     ASSERT_TRUE(Registry().SetDword(SETTINGS_KEY, "SuspendIdleOnResume", 1000));
+    ASSERT_TRUE(Registry().SetDword(SETTINGS_KEY, "SleepState", 4));
     ASSERT_TRUE(Registry().SetString(std::string(SETTINGS_KEY) + "\\Non Idle Applications", "1", "slhfrontend.exe"));
     WatchMessageBoxes();
     StartHelper("slhfrontend.exe", {"shell"});
