@@ -197,10 +197,12 @@ bool cLogReader::ReadStamp(std::string_view line, int64_t& time, size_t& textSta
         millisecond < 0)
         return false;
     const int month = MonthOf(std::string_view(s + monthStart, monthLength));
-    if (month == 0 || day > DaysInMonth(year, month))
+    if (month == 0)
         return false;
-
+    // Only a valid date is kept, so the check runs once per new date.
     if (year != LastYear || month != LastMonthOfDate || day != LastDay) {
+        if (day > DaysInMonth(year, month))
+            return false;
         LastDays = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
         LastYear = year;
         LastMonthOfDate = month;
