@@ -18,12 +18,8 @@ cSuspendInitiator::cSuspendInitiator(cPlatform& platform, cVistaSuspendEngine& e
                                      cOSConfiguration& osConfiguration, cWindowsVersion& version,
                                      cMessageLogger& logger)
     : Platform(platform), Engine(engine), OSConfiguration(osConfiguration), Logger(logger),
-      UseLegacyCall_(!version.IsVistaOrLater()), Wake(Platform.Threads.CreateThreadEvent()),
-      Stop(Platform.Threads.CreateThreadEvent())
+      UseLegacyCall_(!version.IsVistaOrLater()), Stop(Platform.Threads.CreateThreadEvent())
 {
-    // Without its events the thread could never be woken or stopped.
-    if (Wake && Stop)
-        Thread = Platform.Threads.StartThread(THREAD_NAME, [this] { Run(); });
     Logger.WriteLine(UseLegacyCall_ ? "cSuspendInitiator - UseLegacyCall_ == true"
                                     : "cSuspendInitiator - UseLegacyCall_ == false");
 }
@@ -33,7 +29,6 @@ cSuspendInitiator::~cSuspendInitiator()
     if (!Thread)
         return;
     Terminated = true;
-    Wake->Signal();
     Stop->Signal();
     Thread->Join();
 }
@@ -46,24 +41,31 @@ void cSuspendInitiator::SuspendSystem(bool standby)
     // the place of the sleep.
     if ((Engine.IsNonUserResume() || Engine.IsUnattended()) && Engine.CheckForcedReboot())
         return;
-    if (Wake)
-        Wake->Signal();
+    StartRound();
+}
+
+void cSuspendInitiator::StartRound()
+{
+    // A round under way takes the new state if it is still waiting, and
+    // makes no second call for it otherwise. Without the event no round
+    // could be cut short at the end, so none starts.
+    if (UnderWay || !Stop)
+        return;
+    // The last round has returned from its body or is about to.
+    if (Thread)
+        Thread->Join();
+    UnderWay = true;
+    Thread = Platform.Threads.StartThread(THREAD_NAME, [this] { Run(); });
+    if (!Thread)
+        UnderWay = false;
 }
 
 void cSuspendInitiator::Run()
 {
-    // Terminated is checked before every wait: the destructor's signal may
-    // already have been taken by the wait after a sleep call, and a wait
-    // for another would never end.
-    while (!Terminated && Wake->Wait(WAIT_FOREVER) == eWaitResult::Signaled && !Terminated) {
-        Stop->Wait(SUSPEND_DELAY_MS);
-        if (Terminated)
-            break;
-        // Returns after the wake. A failure is not reported: the log shows
-        // the request without a suspend after it.
+    Stop->Wait(SUSPEND_DELAY_MS);
+    // Returns after the wake. A failure is not reported: the log shows the
+    // request without a suspend after it.
+    if (!Terminated)
         OSConfiguration.Suspend(Standby, false, UseLegacyCall_);
-        // Requests made while this one was under way were for this sleep.
-        if (!Terminated)
-            Wake->Wait(0);
-    }
+    UnderWay = false;
 }

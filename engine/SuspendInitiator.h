@@ -15,14 +15,16 @@ class cWindowsVersion;
 //
 // Owned by cVistaSuspendEngine. SuspendSystem runs on the main thread; the
 // thread shares with it only the standby flag (written before the thread is
-// woken, read after its 100 ms wait), the OS configuration and the platform.
+// started, read after its 100 ms wait), the OS configuration and the platform.
+// The thread exists only from a request to the return of its sleep call: a
+// waiting thread holds about a megabyte under Wine.
 class cSuspendInitiator {
 public:
-    // Starts the thread, which waits until SuspendSystem wakes it. All
-    // references must outlive the initiator.
+    // All references must outlive the initiator.
     cSuspendInitiator(cPlatform& platform, cVistaSuspendEngine& engine, cOSConfiguration& osConfiguration,
                       cWindowsVersion& version, cMessageLogger& logger);
-    // Ends the thread (a sleep call under way is waited for) and waits for it.
+    // Cancels a sleep whose wait is under way; a sleep call under way is
+    // waited for.
     ~cSuspendInitiator();
     cSuspendInitiator(const cSuspendInitiator&) = delete;
     cSuspendInitiator& operator=(const cSuspendInitiator&) = delete;
@@ -38,7 +40,9 @@ public:
     bool UsesLegacyCall() const { return UseLegacyCall_; }
 
 private:
-    // The thread's body.
+    // Starts a round unless one is under way.
+    void StartRound();
+    // The thread's body: one round.
     void Run();
 
     cPlatform& Platform;
@@ -48,8 +52,10 @@ private:
     bool UseLegacyCall_;
     std::atomic<bool> Standby{true};
     std::atomic<bool> Terminated{false};
-    // Wake starts a round of the thread; Stop cuts its wait short at the end.
-    std::unique_ptr<cThreadEvent> Wake;
+    // Set by the main thread as it starts a round, cleared by the thread as
+    // the round's last step.
+    std::atomic<bool> UnderWay{false};
+    // Cuts the wait short when the initiator is destroyed.
     std::unique_ptr<cThreadEvent> Stop;
     std::unique_ptr<cThread> Thread;
 };

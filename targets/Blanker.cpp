@@ -52,12 +52,6 @@ cBlanker::cBlanker(cPlatform& platform, uint8_t options, const cWindowsVersion& 
     : Platform(platform), Options(options), XpFamily(version.IsXpFamily()),
       HidesTaskBar(!version.IsWindows7OrLater()), Ready(Platform.Threads.CreateThreadEvent())
 {
-    if (!Ready)
-        return;
-    Thread = Platform.Threads.StartThread(THREAD_NAME, [this] { Run(); });
-    // The main thread may blank at once; the window must be there for it.
-    if (Thread)
-        Ready->Wait(WAIT_FOREVER);
 }
 
 cBlanker::~cBlanker()
@@ -70,6 +64,21 @@ cBlanker::~cBlanker()
     if (const WindowHandle window = Window)
         Platform.Windowing.PostMessage(window, WM_NULL, 0, 0);
     Thread->Join();
+}
+
+WindowHandle cBlanker::StartWindowThread()
+{
+    if (!Ready)
+        return 0;
+    // The last thread has left its loop; its last steps are done once joined.
+    if (Thread)
+        Thread->Join();
+    Thread = Platform.Threads.StartThread(THREAD_NAME, [this] { Run(); });
+    if (!Thread)
+        return 0;
+    // The show is posted at once; the window must be there for it.
+    Ready->Wait(WAIT_FOREVER);
+    return Window;
 }
 
 void cBlanker::Run()
@@ -91,17 +100,25 @@ void cBlanker::Run()
     }
     const WindowHandle window = Platform.Screen.CreateCoverWindow(look, *this);
     Window = window;
+    if (window != 0) {
+        std::lock_guard<std::mutex> lock(LifeLock);
+        Running = true;
+    }
     Ready->Signal();
     if (window == 0)
         return;
 
     bool failedBefore = false;
+    bool idle = false;
     while (!Terminated) {
         const int got = Platform.Screen.PumpWindowMessage(window);
         if (got == 0)
             break;
         if (got > 0) {
             failedBefore = false;
+            idle = LeaveIfIdle();
+            if (idle)
+                break;
             continue;
         }
         std::string text;
@@ -113,23 +130,61 @@ void cBlanker::Run()
             break;
         failedBefore = true;
     }
-    EndBlanking(true);
+    if (!idle) {
+        {
+            // Asked to end, or the queue broke: the next request starts anew.
+            std::lock_guard<std::mutex> lock(LifeLock);
+            Running = false;
+        }
+        EndBlanking(true);
+    }
     Window = 0;
     Platform.Screen.DestroyCoverWindow(window);
 }
 
+bool cBlanker::LeaveIfIdle()
+{
+    if (Blanking || Shown)
+        return false;
+    std::lock_guard<std::mutex> lock(LifeLock);
+    if (Blanking)
+        return false;
+    Running = false;
+    return true;
+}
+
 void cBlanker::StartBlanking()
 {
-    if (Window == 0 || Blanking.exchange(true))
-        return;
-    Platform.Windowing.PostMessage(Window, MSG_BLANK_SHOW, 0, 0);
+    WindowHandle window = 0;
+    {
+        std::lock_guard<std::mutex> lock(LifeLock);
+        if (Blanking)
+            return;
+        // A running thread stays until this blanking has ended.
+        if (Running) {
+            Blanking = true;
+            window = Window;
+        }
+    }
+    if (window == 0) {
+        // Set before the new thread can look at it, so that it stays.
+        Blanking = true;
+        window = StartWindowThread();
+        if (window == 0) {
+            Blanking = false;
+            return;
+        }
+    }
+    Platform.Windowing.PostMessage(window, MSG_BLANK_SHOW, 0, 0);
 }
 
 void cBlanker::StopBlanking(bool restartPending)
 {
     if (!Blanking.exchange(false))
         return;
-    Platform.Windowing.PostMessage(Window, MSG_BLANK_HIDE, restartPending ? 1 : 0, 0);
+    // A window that is shown stays until this hide has been handled.
+    if (const WindowHandle window = Window)
+        Platform.Windowing.PostMessage(window, MSG_BLANK_HIDE, restartPending ? 1 : 0, 0);
 }
 
 void cBlanker::WatchForWindow(const std::string& windowClass, int32_t delay)
@@ -144,7 +199,8 @@ void cBlanker::WatchForWindow(const std::string& windowClass, int32_t delay)
         Watch.StartTick = Platform.Clock.GetTickCount();
         Watch.Seen = false;
     }
-    Platform.Windowing.SetTimer(Window, WATCH_TIMER, WATCH_PERIOD_MS);
+    if (const WindowHandle window = Window)
+        Platform.Windowing.SetTimer(window, WATCH_TIMER, WATCH_PERIOD_MS);
 }
 
 void cBlanker::HideTaskBar()

@@ -33,11 +33,17 @@ constexpr uint32_t MSG_BLANK_HIDE = 35756;  // wParam: restart-pending (0 or 1)
 // thread's requests; cleared by either side, each clear followed by a hide),
 // the shown flag (written by the blanker thread only) and the watch, which
 // is guarded by a lock.
+//
+// The thread and its window exist only while the screen is blanked: a
+// thread waiting in its loop holds about a megabyte under Wine. A request
+// starts them, and the thread leaves once the blanking has ended. The thread
+// decides to leave under the life lock, and the main thread sets the
+// blanking flag for a running thread under the same lock, so a request is
+// never posted to a window on its way out.
 class cBlanker final : public cScreenBlanker, private cWindowProcedure {
 public:
-    // options: the BlankScreen setting. Starts the thread and returns once
-    // its window exists (or could not be made: then nothing is ever shown).
-    // The platform must outlive the blanker.
+    // options: the BlankScreen setting. The platform must outlive the
+    // blanker.
     cBlanker(cPlatform& platform, uint8_t options, const cWindowsVersion& version);
     // Ends the blanking and the thread, and waits for it.
     ~cBlanker() override;
@@ -52,7 +58,7 @@ public:
     void WatchForWindow(const std::string& windowClass, int32_t delay) override;
     void HideTaskBar() override;
 
-    // The window; 0 when it could not be made.
+    // The window; 0 while the screen is not blanked (or it could not be made).
     WindowHandle GetWindow() const { return Window; }
 
 private:
@@ -64,8 +70,14 @@ private:
         uint32_t SeenTick = 0;
     };
 
+    // Starts the thread and returns its window once it exists; 0 when
+    // either could not be made.
+    WindowHandle StartWindowThread();
     // The thread's body.
     void Run();
+    // On the blanker thread, after each message: true when the blanking has
+    // ended and the thread may leave.
+    bool LeaveIfIdle();
     // On the blanker thread.
     bool HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
     void Show();
@@ -96,6 +108,10 @@ private:
     bool DesktopChanged = false;
     uint32_t SavedDesktopColour = 0;
 
+    // Guards the thread's start and its decision to leave.
+    std::mutex LifeLock;
+    // Set by the thread while it takes requests (under the life lock).
+    bool Running = false;
     std::unique_ptr<cThreadEvent> Ready;
     std::unique_ptr<cThread> Thread;
 };

@@ -1,6 +1,7 @@
-// The screen blanker on the simulator: its window on a thread of its own,
-// what showing and hiding do per Windows family and option, the watch for a
-// front-end's window, the limits in virtual time, and the end of the thread.
+// The screen blanker on the simulator: its window on a thread of its own
+// that lives only while the screen is blanked, what showing and hiding do per
+// Windows family and option, the watch for a front-end's window, the limits
+// in virtual time, and the end of the thread.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,6 +41,13 @@ protected:
         Blanker_ = std::make_unique<cBlanker>(Sim.Get(), options, *Version);
         Window = Blanker_->GetWindow();
         return *Blanker_;
+    }
+    // Each blanking has a window of its own: Window follows it.
+    void Blank(cBlanker& blanker)
+    {
+        blanker.StartBlanking();
+        if (const WindowHandle window = blanker.GetWindow())
+            Window = window;
     }
 
     size_t Posted(uint32_t message)
@@ -81,11 +89,19 @@ protected:
     WindowHandle Window = 0;
 };
 
-TEST_F(Blanker, ItsWindowLivesOnItsOwnThreadAndEachRequestPostsOnce)
+TEST_F(Blanker, ItsWindowLivesOnItsOwnThreadOnlyWhileBlankingAndEachRequestPostsOnce)
 {
     cBlanker& blanker = Make(eOs::Windows7);
+    // At rest there is neither thread nor window.
+    EXPECT_EQ(Window, 0u);
+    EXPECT_TRUE(Sim.Threads().StartedNames().empty());
+    EXPECT_EQ(Sim.Windowing().FindWindow("BlankerWindow", ""), 0u);
+
+    Blank(blanker);
+    Blank(blanker);
     ASSERT_NE(Window, 0u);
-    EXPECT_EQ(Sim.Threads().StartedNames().back(), "SLH blanking thread");
+    EXPECT_EQ(Sim.Threads().StartedNames(), std::vector<std::string>{"SLH blanking thread"});
+    EXPECT_EQ(Sim.Threads().RunningThreads(), 1);
     const cCoverWindowLook* look = Sim.Screen().Look(Window);
     ASSERT_NE(look, nullptr);
     EXPECT_EQ(look->ClassName, "BlankerWindow");
@@ -95,10 +111,6 @@ TEST_F(Blanker, ItsWindowLivesOnItsOwnThreadAndEachRequestPostsOnce)
     // Black unless the dark-blue bit is set.
     EXPECT_EQ(look->BackgroundColour, 0u);
     EXPECT_EQ(look->Cursor, 32650u);
-    EXPECT_FALSE(Shown());
-
-    blanker.StartBlanking();
-    blanker.StartBlanking();
     EXPECT_EQ(Posted(MSG_BLANK_SHOW), 1u);
     EXPECT_TRUE(blanker.IsBlanking());
     EXPECT_TRUE(Shown());
@@ -111,11 +123,16 @@ TEST_F(Blanker, ItsWindowLivesOnItsOwnThreadAndEachRequestPostsOnce)
     EXPECT_FALSE(blanker.IsBlanking());
     EXPECT_FALSE(Shown());
     EXPECT_EQ(Sim.Screen().CursorCount(), 0);
+    // The thread has left with its window.
+    EXPECT_EQ(Sim.Threads().RunningThreads(), 0);
+    EXPECT_EQ(Sim.Windowing().FindWindow("BlankerWindow", ""), 0u);
+    EXPECT_EQ(blanker.GetWindow(), 0u);
 
     // A watch asked for while not blanking is no watch: the window that
     // appears later does not end the next blanking.
     blanker.WatchForWindow(FRONT_END_CLASS, 0);
-    blanker.StartBlanking();
+    Blank(blanker);
+    EXPECT_EQ(Sim.Threads().StartedNames().size(), 2u);
     AddFrontEnd(true);
     RunTo(Sim.Clock().Now() + 60000);
     EXPECT_TRUE(Shown());
@@ -127,16 +144,16 @@ TEST_F(Blanker, ItsWindowLivesOnItsOwnThreadAndEachRequestPostsOnce)
 TEST_F(Blanker, EachShowCoversTheWholeScreenAndPaintsIt)
 {
     cBlanker& blanker = Make(eOs::Windows7);
-    blanker.StartBlanking();
+    Blank(blanker);
     EXPECT_EQ(Sim.Screen().Bounds(Window), (cSimScreen::cBounds{0, 0, 1280, 800}));
     EXPECT_TRUE(Sim.Screen().IsTopmost(Window));
     EXPECT_EQ(Sim.Screen().Repaints(Window), 1);
     blanker.StopBlanking(true);
 
     Sim.Screen().SetScreenSize(1920, 1080);
-    blanker.StartBlanking();
+    Blank(blanker);
     EXPECT_EQ(Sim.Screen().Bounds(Window), (cSimScreen::cBounds{0, 0, 1920, 1080}));
-    EXPECT_EQ(Sim.Screen().Repaints(Window), 2);
+    EXPECT_EQ(Sim.Screen().Repaints(Window), 1);
 }
 
 // What showing changes and hiding gives back, per Windows family and option.
@@ -167,11 +184,11 @@ TEST_F(Blanker, ShowingAndHidingPerWindowsFamilyAndOption)
         const size_t callsBefore = Sim.Screen().VisibilityCalls().size();
         StartButtonMessages.clear();
         cBlanker& blanker = Make(test.Os, test.Options);
+        Blank(blanker);
+        ASSERT_NE(Sim.Screen().Look(Window), nullptr);
         EXPECT_EQ(Sim.Screen().Look(Window)->ExStyle, test.ExStyle);
         EXPECT_EQ(Sim.Screen().Look(Window)->Alpha, test.ExStyle ? 210 : 255);
         EXPECT_EQ(Sim.Screen().Look(Window)->BackgroundColour, test.Options & 0x04 ? BLANK_COLOUR : 0u);
-
-        blanker.StartBlanking();
         EXPECT_TRUE(Shown());
         EXPECT_EQ(Sim.Screen().CursorCount(), test.CursorWhileShown);
         EXPECT_EQ(Sim.Windowing().IsWindowVisible(Taskbar), test.Taskbar.empty());
@@ -210,7 +227,7 @@ TEST_F(Blanker, HideTaskBarOnlyWhileBlankingAndOnlyBeforeWindows7)
         cBlanker& blanker = Make(os);
         blanker.HideTaskBar();
         EXPECT_TRUE(Sim.Windowing().IsWindowVisible(Taskbar));
-        blanker.StartBlanking();
+        Blank(blanker);
         // A front-end closed at the suspend may have shown the taskbar again.
         Sim.Windowing().ShowWindow(Taskbar, true);
         blanker.HideTaskBar();
@@ -225,7 +242,7 @@ TEST_F(Blanker, TheWatchWaitsForTheVisibleWindowAndThenTheDelay)
 {
     cBlanker& blanker = Make(eOs::Vista);
     const WindowHandle frontEnd = AddFrontEnd(false);
-    blanker.StartBlanking();
+    Blank(blanker);
     const uint64_t start = Sim.Clock().Now();
     blanker.WatchForWindow(FRONT_END_CLASS, 3000);
 
@@ -249,7 +266,7 @@ TEST_F(Blanker, OnceTheFrontEndIsSeenTheUserWakeLimitNoLongerApplies)
 {
     cBlanker& blanker = Make(eOs::Vista, 0x10);
     const WindowHandle frontEnd = AddFrontEnd(false);
-    blanker.StartBlanking();
+    Blank(blanker);
     const uint64_t start = Sim.Clock().Now();
     EXPECT_EQ(Sim.Windowing().SendMessage(Window, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0), 1);
     blanker.WatchForWindow(FRONT_END_CLASS, 30000);
@@ -273,7 +290,7 @@ TEST_F(Blanker, AHungExplorerIsNeverWaitedFor)
     Sim.Windowing().SetWindowHung(Taskbar, true);
     Sim.Windowing().SetWindowHung(StartButton, true);
     cBlanker& blanker = Make(eOs::Vista);
-    blanker.StartBlanking();
+    Blank(blanker);
     EXPECT_TRUE(Shown());
     blanker.HideTaskBar();
     blanker.StopBlanking(true);
@@ -304,7 +321,7 @@ TEST_F(Blanker, BothLimitsEndTheBlankingAtTheirBoundary)
         Blanker_.reset();
         const size_t boxesBefore = Boxes().size();
         cBlanker& blanker = Make(eOs::Vista, 0x12);
-        blanker.StartBlanking();
+        Blank(blanker);
         const uint64_t start = Sim.Clock().Now();
         if (test.Watch)
             blanker.WatchForWindow(FRONT_END_CLASS, 3000);
@@ -329,7 +346,7 @@ TEST_F(Blanker, BothLimitsEndTheBlankingAtTheirBoundary)
 TEST_F(Blanker, ADoubleClickEndsTheBlankingAtOnceAndWmCloseDoesNot)
 {
     cBlanker& blanker = Make(eOs::Vista, 0x10);
-    blanker.StartBlanking();
+    Blank(blanker);
     blanker.WatchForWindow(FRONT_END_CLASS, 3000);
     Sim.Windowing().PostMessage(Window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Shown());
@@ -342,6 +359,11 @@ TEST_F(Blanker, ADoubleClickEndsTheBlankingAtOnceAndWmCloseDoesNot)
     // The watch went with it: no timeout later.
     RunTo(Sim.Clock().Now() + 60000);
     EXPECT_TRUE(Boxes().empty());
+    // So did the thread, and the next request blanks anew.
+    EXPECT_EQ(Sim.Threads().RunningThreads(), 0);
+    Blank(blanker);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(Sim.Threads().RunningThreads(), 1);
 }
 
 // Requests that reach the thread only after the next one was made (the
@@ -350,7 +372,7 @@ TEST_F(Blanker, RequestsMadeBeforeTheThreadRunsEndInTheLastOnesState)
 {
     cBlanker& blanker = Make(eOs::Vista);
     Sim.Windowing().HoldThreadDelivery(true);
-    blanker.StartBlanking();
+    Blank(blanker);
     blanker.StopBlanking(true);
     Sim.Windowing().HoldThreadDelivery(false);
     EXPECT_FALSE(blanker.IsBlanking());
@@ -359,10 +381,10 @@ TEST_F(Blanker, RequestsMadeBeforeTheThreadRunsEndInTheLastOnesState)
     EXPECT_TRUE(TaskbarFlags().empty());
     EXPECT_EQ(Sim.Screen().CursorCount(), 0);
 
-    blanker.StartBlanking();
+    Blank(blanker);
     Sim.Windowing().HoldThreadDelivery(true);
     blanker.StopBlanking(false);
-    blanker.StartBlanking();
+    Blank(blanker);
     Sim.Windowing().HoldThreadDelivery(false);
     EXPECT_TRUE(blanker.IsBlanking());
     EXPECT_TRUE(Shown());
@@ -378,7 +400,7 @@ TEST_F(Blanker, AFailingMessageLoopEndsAfterTwoFailuresInARow)
     cBlanker& blanker = Make(eOs::Windows7);
     Sim.Errors().SetLastError(5);
     Sim.Screen().FailNextPumps(1);
-    blanker.StartBlanking();
+    Blank(blanker);
     EXPECT_TRUE(Shown());
     blanker.StopBlanking(true);
     EXPECT_FALSE(Shown());
@@ -387,7 +409,7 @@ TEST_F(Blanker, AFailingMessageLoopEndsAfterTwoFailuresInARow)
     EXPECT_EQ(Sim.Dialogs().Shown()[0].Style, MB_ICONINFORMATION);
 
     Sim.Screen().FailNextPumps(100);
-    blanker.StartBlanking();
+    Blank(blanker);
     EXPECT_EQ(Sim.Dialogs().Shown().size(), 3u);
     EXPECT_EQ(Sim.Threads().RunningThreads(), 0);
     EXPECT_FALSE(blanker.IsBlanking());
@@ -401,7 +423,7 @@ TEST_F(Blanker, WithoutItsWindowNothingIsEverBlanked)
     Sim.Screen().SetCreationFails(true);
     cBlanker& blanker = Make(eOs::Vista);
     EXPECT_EQ(Window, 0u);
-    blanker.StartBlanking();
+    Blank(blanker);
     EXPECT_FALSE(blanker.IsBlanking());
     blanker.WatchForWindow(FRONT_END_CLASS, 0);
     blanker.HideTaskBar();
@@ -415,7 +437,7 @@ TEST_F(Blanker, WithoutItsWindowNothingIsEverBlanked)
 TEST_F(Blanker, DestructionUncoversTheScreenAndJoinsTheThread)
 {
     cBlanker& blanker = Make(eOs::Vista);
-    blanker.StartBlanking();
+    Blank(blanker);
     blanker.WatchForWindow(FRONT_END_CLASS, 3000);
     Sim.Windowing().SendMessage(Window, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
     RunTo(Sim.Clock().Now() + 1000);
@@ -464,11 +486,14 @@ TEST(BlankerInTheProgram, ClosingTheProgramJoinsTheBlankerThreadInEveryRole)
         sim.Processes().SetArguments(arguments);
         auto main = std::make_unique<TfMain>(sim.Get());
         sim.Windowing().ProcessMessages();
-        const WindowHandle blanker = sim.Windowing().FindWindow("BlankerWindow", "SLH blanker");
-        ASSERT_NE(blanker, 0u);
+        // Nothing of the blanker's is there until it blanks.
+        EXPECT_EQ(sim.Windowing().FindWindow("BlankerWindow", ""), 0u);
+        EXPECT_EQ(sim.Threads().RunningThreads(), 0);
 
         if (test.HandlesPowerEvents) {
             sim.Windowing().SendMessage(main->Handle(), WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+            const WindowHandle blanker = sim.Windowing().FindWindow("BlankerWindow", "SLH blanker");
+            ASSERT_NE(blanker, 0u);
             EXPECT_TRUE(sim.Windowing().IsWindowVisible(blanker));
             sim.Windowing().SendMessage(main->Handle(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
             sim.Windowing().SendMessage(main->Handle(), WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);

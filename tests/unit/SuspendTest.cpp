@@ -81,8 +81,8 @@ TEST(SuspendInitiator, SleepsOnce100MsAfterTheRequestInTheConfiguredState)
     for (const cCase& c : cases) {
         SCOPED_TRACE("SleepState " + std::to_string(c.SleepState) + (c.Legacy ? " legacy" : ""));
         cHtpc htpc(c.Os, true);
-        EXPECT_EQ(htpc.Sim.Threads().StartedNames(),
-                  (std::vector<std::string>{"SLH blanking thread", "SLH Suspend Initiator"}));
+        // No thread waits at rest.
+        EXPECT_TRUE(htpc.Sim.Threads().StartedNames().empty());
         EXPECT_EQ(htpc.TakeLog(), std::vector<std::string>{c.Legacy ? "cSuspendInitiator - UseLegacyCall_ == true"
                                                                     : "cSuspendInitiator - UseLegacyCall_ == false"});
         htpc.SetHklm("SleepState", c.SleepState);
@@ -98,6 +98,9 @@ TEST(SuspendInitiator, SleepsOnce100MsAfterTheRequestInTheConfiguredState)
         EXPECT_EQ(htpc.SleepCalls(), 0u);
         htpc.Sim.Windowing().RunUntil(start + 100);
         ASSERT_EQ(htpc.SleepCalls(), 1u);
+        // The thread lived from the request to the return of its call.
+        EXPECT_EQ(htpc.Sim.Threads().StartedNames(), std::vector<std::string>{"SLH Suspend Initiator"});
+        EXPECT_EQ(htpc.Sim.Threads().RunningThreads(), 0);
         if (c.Legacy) {
             const cSimSystemPowerStateCall& call = htpc.Sim.Security().SystemPowerStateCalls()[0];
             EXPECT_EQ(call.Suspend, !c.Hibernate);
@@ -168,6 +171,34 @@ TEST(SuspendInitiator, ClosingTheEngineDuringTheSleepCallEndsTheThread)
     EXPECT_EQ(htpc.Sim.Threads().BrokenOffWaits(), 0);
     EXPECT_EQ(htpc.Sim.Threads().RunningThreads(), 0);
     EXPECT_EQ(htpc.Sim.PowerPolicy().SuspendCalls().size(), 1u);
+}
+
+// The thread lives from a request to the return of its sleep call: a
+// request during the call makes no second call, one after it a new round.
+TEST(SuspendInitiator, ARequestDuringTheCallMakesNoSecondCallAndOneAfterItANewRound)
+{
+    cHtpc htpc(eOs::Windows7);
+    // The sleep call returns only when the machine wakes, an hour later.
+    std::unique_ptr<cThreadEvent> machineWakes = htpc.Sim.Threads().CreateThreadEvent();
+    htpc.Sim.PowerPolicy().SetSuspendHook([&](const cSimSuspendCall&) {
+        machineWakes->Wait(HOUR);
+        return true;
+    });
+    const uint64_t start = htpc.Sim.Clock().Now();
+    htpc.Engine->RequestSuspend(false);
+    htpc.Sim.Windowing().RunUntil(start + 200);
+    ASSERT_EQ(htpc.Sim.PowerPolicy().SuspendCalls().size(), 1u);
+    EXPECT_EQ(htpc.Engine->RequestSuspend(false), 1);
+    htpc.Sim.Windowing().RunUntil(start + HOUR + 1000);
+    EXPECT_EQ(htpc.Sim.PowerPolicy().SuspendCalls().size(), 1u);
+    EXPECT_EQ(htpc.Sim.Threads().StartedNames().size(), 1u);
+    EXPECT_EQ(htpc.Sim.Threads().RunningThreads(), 0);
+
+    const uint64_t again = htpc.Sim.Clock().Now();
+    htpc.Engine->RequestSuspend(false);
+    htpc.Sim.Windowing().RunUntil(again + 100);
+    EXPECT_EQ(htpc.Sim.PowerPolicy().SuspendCalls().size(), 2u);
+    EXPECT_EQ(htpc.Sim.Threads().StartedNames().size(), 2u);
 }
 
 TEST(SuspendInitiator, WithoutAThreadRequestsAreLoggedAndNothingSleeps)

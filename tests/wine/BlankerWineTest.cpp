@@ -121,7 +121,6 @@ protected:
     void StartEngine()
     {
         Engine = StartLoggingEngine(LOG_FOLDER);
-        ASSERT_TRUE(Windows().WaitUntilPresent(BLANKER, WINDOW_TIMEOUT));
     }
 
     // The handler has done its work when the broadcast returns.
@@ -178,11 +177,14 @@ protected:
         return false;
     }
 
-    bool WaitForBlanker(bool visible, std::chrono::milliseconds timeout)
+    // Shown: the cover is visible. Not shown: the blanking has ended and its
+    // thread has left with the window.
+    bool WaitForBlanker(bool shown, std::chrono::milliseconds timeout)
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         do {
-            if (Windows().IsVisible(BLANKER) == visible)
+            const std::optional<bool> visible = Windows().IsVisible(BLANKER);
+            if (shown ? visible == true : !visible)
                 return true;
             std::this_thread::sleep_for(100ms);
         } while (std::chrono::steady_clock::now() < deadline);
@@ -228,7 +230,8 @@ TEST_F(cBlankerWineTest, TheUserSuspendCoversTheScreenUntilTheFrontEndOrADoubleC
     ASSERT_TRUE(Registry().SetDword(SETTINGS_KEY, "UnblankDelay", 500));
     cBoxWatcher& boxes = WatchMessageBoxes();
     StartEngine();
-    EXPECT_EQ(Windows().IsVisible(BLANKER), false);
+    // Nothing of the blanker's exists at rest.
+    EXPECT_EQ(Windows().IsVisible(BLANKER), std::nullopt);
     NewEntries();
     std::vector<uint32_t> probes;
 
@@ -257,7 +260,7 @@ TEST_F(cBlankerWineTest, TheUserSuspendCoversTheScreenUntilTheFrontEndOrADoubleC
     Suspend();
     EXPECT_FALSE(Has(NewEntries(), "Blank"));
     EXPECT_TRUE(Windows().WaitUntilGone(NOTEPAD, FRONT_END_TIMEOUT));
-    EXPECT_EQ(Windows().IsVisible(BLANKER), false);
+    EXPECT_EQ(Windows().IsVisible(BLANKER), std::nullopt);
     ASSERT_TRUE(WaitForScreen(false, probes)) << testing::PrintToString(probes);
     EXPECT_EQ(WithoutSummaryBoxes(boxes.Stop()), WineStartupBoxes());
 }
