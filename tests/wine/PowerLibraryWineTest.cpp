@@ -28,6 +28,8 @@ const std::string POWER_BUTTON = "7648efa3-dd9c-4e3e-b566-50f929386280";
 const std::string SLEEP_AFTER = "29f6c1db-86da-48c5-9fdb-f2b67b1f44da";
 const std::string HIBERNATE_AFTER = "9d7815a6-7ee4-497e-8888-515a05f02364";
 const std::string ALLOW_AWAY_MODE = "25dfa149-5dd1-4736-b5ab-e8a37b5b8187";
+const std::string UNATTENDED_TIMEOUT = "7bc4a2f9-d8fc-4469-b07b-33eb785aaca0";
+const std::string AWAY_MODE_KEY = "HKLM\\System\\CurrentControlSet\\Control\\Session Manager\\Power";
 const std::string HYBRID = "SUB_SLEEP 94ac6d29-73ce-41a6-809f-6363ba21b47e ";
 
 struct cSettingWrite {
@@ -46,7 +48,7 @@ const cSettingWrite BUTTONS_AND_FIXES[] = {
     {SUB_BUTTONS, "a7066653-8d6c-40a8-910e-a1f54b84c7e5", 0},
     {SUB_USB, "48e6b7a6-50f5-4782-a5d4-53bb8f07e226", 0},
     {SUB_NONE, "0e796bdb-100d-47d6-a2d5-f7d2daa51f51", 0},
-    {SUB_SLEEP, "7bc4a2f9-d8fc-4469-b07b-33eb785aaca0", 360},
+    {SUB_SLEEP, UNATTENDED_TIMEOUT, 360},
 };
 
 std::string WriteCall(bool ac, const cSettingWrite& write)
@@ -231,6 +233,20 @@ TEST_F(cPowerLibraryWineTest, SleepStatesChosenInTheWindowAreWrittenAsPowerSetti
                library.Setting(false, SUB_SLEEP, ALLOW_AWAY_MODE) == 1u;
     }));
     EXPECT_TRUE(Eventually([&] { return Shown("ComboBox5") == "Always"; }));
+    EXPECT_EQ(Registry().Read(AWAY_MODE_KEY, "AwayModeEnabled"), DwordEntry(1));
+
+    // The unattended timeout chosen from its list, AC and DC.
+    library.ClearCalls();
+    ASSERT_EQ(Ui({"choose", "ComboBox7", "30 minutes"}).ExitCode, 0);
+    EXPECT_TRUE(Eventually([&] {
+        return library.Setting(true, SUB_SLEEP, UNATTENDED_TIMEOUT) == 1800u &&
+               library.Setting(false, SUB_SLEEP, UNATTENDED_TIMEOUT) == 1800u;
+    }));
+    EXPECT_EQ(Writes(library.Calls()), (std::vector<std::string>{
+                                           WriteCall(true, {SUB_SLEEP, UNATTENDED_TIMEOUT, 1800}),
+                                           WriteCall(false, {SUB_SLEEP, UNATTENDED_TIMEOUT, 1800}),
+                                       }));
+    EXPECT_EQ(Shown("ComboBox7"), "30 minutes");
 
     // The library refuses the power button's DC value.
     library.Refuse("PowerWriteDCValueIndex " + std::string(cPowerLibraryStandIn::SCHEME) + " " + SUB_BUTTONS + " " +
