@@ -7,7 +7,8 @@
 #     rest, and its private dirty memory beside that of Wine's Notepad, of a
 #     plain Win32 window program (slhrefwindow.exe) and of the same program
 #     with a thread, a power-setting notification, a file mapping and a
-#     one-second timer;
+#     one-second timer, and with a thread alone and a thread with a hidden
+#     window (what a waiting worker thread and a blanker-like one cost);
 #   - the Google Benchmark of one awake-state evaluation with 300, 1,000 and
 #     3,000 processes (the minimum of the repetitions) and its slope.
 # Run it after tools/test.sh, which builds build/native and build/win64.
@@ -103,10 +104,14 @@ start "$engine" ENGINE
     { echo "the engine did not finish its start-up" >&2; exit 1; }
 start "$reference"
 start "$reference" thread power mapping timer
+start "$reference" thread
+start "$reference" cover
 start 'C:\windows\notepad.exe'
 enginePid=$(pid_of Slumberhold.exe ENGINE)
 referencePid=$(pid_of slhrefwindow.exe "")
 fullPid=$(pid_of slhrefwindow.exe "thread power mapping timer")
+threadPid=$(pid_of slhrefwindow.exe thread)
+coverPid=$(pid_of slhrefwindow.exe cover)
 notepadPid=$(pid_of notepad.exe "")
 
 # At rest: past the start-up work of all of them.
@@ -122,6 +127,8 @@ dirty() { awk '/^Private_Dirty:/ {print $2}' "/proc/$1/smaps_rollup"; }
 engineKb=$(dirty "$enginePid")
 referenceKb=$(dirty "$referencePid")
 fullKb=$(dirty "$fullPid")
+threadKb=$(dirty "$threadPid")
+coverKb=$(dirty "$coverPid")
 notepadKb=$(dirty "$notepadPid")
 
 echo "== at rest under Wine"
@@ -130,6 +137,8 @@ echo "engine private dirty:                         ${engineKb} kB"
 echo "Notepad private dirty:                        ${notepadKb} kB"
 echo "reference window program private dirty:       ${referenceKb} kB"
 echo "reference + thread, power, mapping, timer:    ${fullKb} kB"
+echo "reference + a waiting thread:                 ${threadKb} kB"
+echo "reference + a thread with a hidden window:    ${coverKb} kB"
 awk -v e="$engineKb" -v n="$notepadKb" -v r="$referenceKb" -v f="$fullKb" \
     'BEGIN {printf "engine / Notepad: %.2f   engine / reference: %.2f   engine / reference with all: %.2f\n", e / n, e / r, e / f}'
 echo "boxes answered while the engine started:"

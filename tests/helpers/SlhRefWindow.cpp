@@ -6,6 +6,8 @@
 //   power     a registered power-setting notification
 //   mapping   a named file mapping of 4 KB, mapped into view
 //   timer     a one-second timer, as the engine's heartbeat
+//   cover     a second thread with a hidden maximised popup window of
+//             400 x 500 and its own message loop, as the blanker had at rest
 #include <windows.h>
 
 #include <cstring>
@@ -29,6 +31,18 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 DWORD WINAPI WaitForEver(LPVOID event)
 {
     WaitForSingleObject(static_cast<HANDLE>(event), INFINITE);
+    return 0;
+}
+
+DWORD WINAPI CoverLoop(LPVOID)
+{
+    HWND cover = CreateWindowExA(0, "SlhRefWindow", "cover", WS_POPUP | WS_MAXIMIZE | 0x80, 10, 10, 400, 500,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (cover == nullptr)
+        return 1;
+    MSG message;
+    while (GetMessageA(&message, cover, 0, 0) > 0)
+        DispatchMessageA(&message);
     return 0;
 }
 
@@ -59,6 +73,10 @@ int main(int argc, char** argv)
     if (Has(argc, argv, "thread")) {
         DWORD id = 0;
         CloseHandle(CreateThread(nullptr, 0, &WaitForEver, never, 0, &id));
+    }
+    if (Has(argc, argv, "cover")) {
+        DWORD id = 0;
+        CloseHandle(CreateThread(nullptr, 0, &CoverLoop, nullptr, 0, &id));
     }
     if (Has(argc, argv, "power")) {
         using tRegister = HPOWERNOTIFY(WINAPI*)(HANDLE, LPCGUID, DWORD);
