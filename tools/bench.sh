@@ -12,8 +12,10 @@
 #   - the Google Benchmark of one awake-state evaluation with 300, 1,000 and
 #     3,000 processes (the minimum of the repetitions) and its slope.
 # Run it after tools/test.sh, which builds build/native and build/win64.
-#   tools/bench.sh [--seconds N] [--repetitions N] [--detail]
-# --detail also prints each program's private memory by kind of mapping.
+#   tools/bench.sh [--seconds N] [--repetitions N] [--detail] [--regions]
+# --detail also prints each program's private memory by kind of mapping;
+# --regions the engine's and Notepad's by their owner on the Windows side
+# (thread stacks, heaps, ...; needs python3 and slhmemregions.exe).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -21,12 +23,14 @@ root=$PWD
 seconds=60
 repetitions=10
 detail=0
+regions=0
 while (($#)); do
     case $1 in
     --seconds) seconds=$2; shift ;;
     --repetitions) repetitions=$2; shift ;;
     --detail) detail=1 ;;
-    *) echo "usage: $0 [--seconds N] [--repetitions N] [--detail]" >&2; exit 2 ;;
+    --regions) regions=1 ;;
+    *) echo "usage: $0 [--seconds N] [--repetitions N] [--detail] [--regions]" >&2; exit 2 ;;
     esac
     shift
 done
@@ -38,13 +42,16 @@ helper() { find "$win64" -maxdepth 3 -name "$1" -print -quit; }
 reference=$(helper slhrefwindow.exe)
 boxwatch=$(helper slhboxwatch.exe)
 slhmsg=$(helper slhmsg.exe)
-for file in "$bench" "$engine" "$reference" "$boxwatch" "$slhmsg"; do
+regionLister=$engine
+((regions)) && regionLister=$(helper slhmemregions.exe)
+for file in "$bench" "$engine" "$reference" "$boxwatch" "$slhmsg" "$regionLister"; do
     [ -n "$file" ] && [ -f "$file" ] || { echo "missing: ${file:-a helper program} (run tools/test.sh first)" >&2; exit 1; }
 done
 
 # Wine needs a display: start under a virtual one when there is none.
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a "$0" --seconds "$seconds" --repetitions "$repetitions" $( ((detail)) && echo --detail)
+    exec xvfb-run -a "$0" --seconds "$seconds" --repetitions "$repetitions" \
+        $( ((detail)) && echo --detail) $( ((regions)) && echo --regions)
 fi
 
 echo "== machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -167,6 +174,59 @@ if ((detail)); then
     echo "-- Notepad";                    breakdown "$notepadPid" notepad.exe
     echo "-- reference";                  breakdown "$referencePid" slhrefwindow.exe
     echo "-- reference with all options"; breakdown "$fullPid" slhrefwindow.exe
+fi
+
+if ((regions)); then
+    # Each private page (present, not shared, not the file's own) of a
+    # process, by the Windows-side owner of its address.
+    "$wine" "$regionLister" Slumberhold.exe >"$prefix/engine.regions" 2>/dev/null
+    "$wine" "$regionLister" notepad.exe >"$prefix/notepad.regions" 2>/dev/null
+    echo "-- private memory by owner (kB)             engine  Notepad"
+    python3 - "$enginePid" "$prefix/engine.regions" "$notepadPid" "$prefix/notepad.regions" <<'EOF'
+import bisect, collections, struct, sys
+def owners(pid, facts):
+    regions, tebs, owned, modules = [], [], [], []
+    for w in (line.split(None, 4) for line in open(facts)):
+        if w[0] in ('private', 'image'):
+            b = int(w[1], 16)
+            (regions if w[0] == 'private' else modules).append((b, b + int(w[2], 16), int(w[3], 16)))
+        elif w[0] == 'heap': owned.append(('heap ' + w[1], int(w[2], 16)))
+        elif w[0] == 'thread':
+            name = w[4].strip() if w[4].strip() != '-' else 'thread %d' % len(tebs) if tebs else 'main thread'
+            tebs.append((int(w[1], 16), name + ': TEB, signal stack'))
+            owned += [(name + ': stack', int(w[2], 16)), (name + ': kernel stack', int(w[3], 16))]
+    regions.sort(); starts = [r[0] for r in regions]; tebs.sort()
+    def allocation(address):
+        i = bisect.bisect_right(starts, address) - 1
+        return regions[i][2] if i >= 0 and address < regions[i][1] else None
+    size = collections.Counter()
+    for b, e, a in regions: size[a] = max(size[a], e - a)
+    owner = {allocation(a): name for name, a in reversed(owned)}
+    linux = {'': 'anonymous (malloc arenas...)', '[heap]': 'malloc of the host libraries', '[stack]': 'stack'}
+    def label(address, path):
+        if any(b <= address < e for b, e, _ in modules): return 'modules: pages written to'
+        a = allocation(address)
+        if a is None: return 'Linux side: ' + linux.get(path, 'host libraries')
+        if a in owner: return owner[a]
+        i = bisect.bisect_right(tebs, (address, '~')) - 1
+        if i >= 0 and address - tebs[i][0] < 0x10000: return tebs[i][1]
+        if a in {allocation(t) for t, _ in tebs}: return 'PEB'
+        return 'other allocations of %d kB' % (size[a] // 1024)
+    kb = collections.Counter()
+    pagemap = open('/proc/%s/pagemap' % pid, 'rb')
+    for line in open('/proc/%s/maps' % pid):
+        w = line.split()
+        b, e = (int(x, 16) for x in w[0].split('-'))
+        pagemap.seek(b // 4096 * 8)
+        for n, (v,) in enumerate(struct.iter_unpack('<Q', pagemap.read((e - b) // 4096 * 8))):
+            if v >> 63 and (v >> 56) & 1 and not (v >> 61) & 1:  # present, exclusive, anonymous
+                kb[label(b + n * 4096, w[5] if len(w) > 5 else '')] += 4
+    return kb
+engine, notepad = owners(sys.argv[1], sys.argv[2]), owners(sys.argv[3], sys.argv[4])
+for key in sorted(set(engine) | set(notepad), key=lambda k: (-engine[k] - notepad[k], k)):
+    print('  %-42s %6d %8d' % (key[:42], engine[key], notepad[key]))
+print('  %-42s %6d %8d' % ('all', sum(engine.values()), sum(notepad.values())))
+EOF
 fi
 
 echo "== one awake-state evaluation (CPU time, minimum of $repetitions runs)"
