@@ -7,8 +7,11 @@
 #     rest, and its private dirty memory beside that of Wine's Notepad, of a
 #     plain Win32 window program (slhrefwindow.exe) and of the same program
 #     with a thread, a power-setting notification, a file mapping and a
-#     one-second timer, and with a thread alone and a thread with a hidden
-#     window (what a waiting worker thread and a blanker-like one cost);
+#     one-second timer, and with a thread alone, a thread with a hidden
+#     window, and such a thread that covered the screen and ended (what a
+#     waiting worker thread and a blanker-like one cost, and leave behind);
+#   - the engine again after a user's sleep and wake with the screen
+#     covered meanwhile (its blanker's thread has come and gone);
 #   - the Google Benchmark of one awake-state evaluation with 300, 1,000 and
 #     3,000 processes (the minimum of the repetitions) and its slope.
 # Run it after tools/test.sh, which builds build/native and build/win64.
@@ -103,6 +106,9 @@ settings='HKLM\Software\Velderane\Slumberhold'
 "$wine" reg add "$settings" /v LogMode /t REG_DWORD /d 1 /f >/dev/null 2>&1
 "$wine" reg add "$settings" /v LogPath /t REG_SZ /d 'C:\slhbench' /f >/dev/null 2>&1
 "$wine" reg add "$settings" /v RebootMode /t REG_DWORD /d 0 /f >/dev/null 2>&1
+# Notepad stands in for Media Center (known at the engine's start): the
+# front-end most users have, closed and started around the sleep below.
+"$wine" reg add "$settings" /v eHome_FakeTarget /t REG_DWORD /d 1 /f >/dev/null 2>&1
 mkdir -p "$prefix/drive_c/slhbench"
 start "$boxwatch" 'C:\slhbench\boxes.txt'
 sleep 2
@@ -113,12 +119,14 @@ start "$reference"
 start "$reference" thread power mapping timer
 start "$reference" thread
 start "$reference" cover
+start "$reference" covered
 start 'C:\windows\notepad.exe'
 enginePid=$(pid_of Slumberhold.exe ENGINE)
 referencePid=$(pid_of slhrefwindow.exe "")
 fullPid=$(pid_of slhrefwindow.exe "thread power mapping timer")
 threadPid=$(pid_of slhrefwindow.exe thread)
 coverPid=$(pid_of slhrefwindow.exe cover)
+coveredPid=$(pid_of slhrefwindow.exe covered)
 notepadPid=$(pid_of notepad.exe "")
 
 # At rest: past the start-up work of all of them.
@@ -136,6 +144,7 @@ referenceKb=$(dirty "$referencePid")
 fullKb=$(dirty "$fullPid")
 threadKb=$(dirty "$threadPid")
 coverKb=$(dirty "$coverPid")
+coveredKb=$(dirty "$coveredPid")
 notepadKb=$(dirty "$notepadPid")
 
 echo "== at rest under Wine"
@@ -146,6 +155,7 @@ echo "reference window program private dirty:       ${referenceKb} kB"
 echo "reference + thread, power, mapping, timer:    ${fullKb} kB"
 echo "reference + a waiting thread:                 ${threadKb} kB"
 echo "reference + a thread with a hidden window:    ${coverKb} kB"
+echo "reference after such a thread covered the screen for 2 s and ended: ${coveredKb} kB"
 awk -v e="$engineKb" -v n="$notepadKb" -v r="$referenceKb" -v f="$fullKb" \
     'BEGIN {printf "engine / Notepad: %.2f   engine / reference: %.2f   engine / reference with all: %.2f\n", e / n, e / r, e / f}'
 echo "boxes answered while the engine started:"
@@ -182,7 +192,7 @@ if ((regions)); then
     "$wine" "$regionLister" Slumberhold.exe >"$prefix/engine.regions" 2>/dev/null
     "$wine" "$regionLister" notepad.exe >"$prefix/notepad.regions" 2>/dev/null
     echo "-- private memory by owner (kB)             engine  Notepad"
-    python3 - "$enginePid" "$prefix/engine.regions" "$notepadPid" "$prefix/notepad.regions" <<'EOF'
+    cat >"$prefix/owners.py" <<'EOF'
 import bisect, collections, struct, sys
 def owners(pid, facts):
     regions, tebs, owned, modules = [], [], [], []
@@ -227,6 +237,34 @@ for key in sorted(set(engine) | set(notepad), key=lambda k: (-engine[k] - notepa
     print('  %-42s %6d %8d' % (key[:42], engine[key], notepad[key]))
 print('  %-42s %6d %8d' % ('all', sum(engine.values()), sum(notepad.values())))
 EOF
+    python3 "$prefix/owners.py" "$enginePid" "$prefix/engine.regions" "$notepadPid" "$prefix/notepad.regions"
+fi
+
+# After a user's sleep and wake with the screen blanked: the blanker's thread
+# has come and gone (the stand-in front-end, Notepad, is closed at the
+# suspend and started at the resume, and the cover ends once its window
+# shows; the bench's Notepad is closed with it, so this comes last).
+tasks() { ls "/proc/$1/task" | wc -l; }
+restTasks=$(tasks "$enginePid")
+for value in "eHome_StopStartMode 1" "UnblankDelay 500"; do
+    "$wine" reg add "$settings" /v "${value% *}" /t REG_DWORD /d "${value#* }" /f >/dev/null 2>&1
+done
+broadcast() { "$wine" "$slhmsg" "" "Slumberhold - Engine mode" send 0x218 "$1" 0 >/dev/null 2>&1; }
+broadcast 4
+blanked=$("$wine" "$slhmsg" BlankerWindow "SLH blanker" visible 2>/dev/null | tr -d '\r' || true)
+broadcast 0x12
+broadcast 7
+"$wine" "$slhmsg" BlankerWindow "SLH blanker" gone 60 >/dev/null 2>&1 || echo "the blanking did not end" >&2
+sleep 15
+echo "== after a user's sleep and wake, the screen covered meanwhile (cover seen: ${blanked:-0})"
+echo "engine private dirty:                         $(dirty "$enginePid") kB"
+echo "engine threads:                               ${restTasks} at rest, $(tasks "$enginePid") now"
+((detail)) && breakdown "$enginePid" Slumberhold.exe
+if ((regions)); then
+    "$wine" "$regionLister" Slumberhold.exe >"$prefix/engine.regions" 2>/dev/null
+    # The engine's column only.
+    python3 "$prefix/owners.py" "$enginePid" "$prefix/engine.regions" "$enginePid" "$prefix/engine.regions" |
+        cut -c1-51
 fi
 
 echo "== one awake-state evaluation (CPU time, minimum of $repetitions runs)"

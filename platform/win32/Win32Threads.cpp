@@ -75,12 +75,39 @@ struct cThreadStart {
     std::function<void()> Body;
 };
 
+// What the ending thread keeps of its stack below its last frame.
+constexpr uintptr_t STACK_KEPT_BELOW_FRAME = 64 * 1024;
+
+// Gives the pages of the calling thread's stack below its frame back to the
+// system, as the thread is about to end. Wine writes the whole top megabyte
+// of every new stack and frees an ended thread's stack only when the next
+// thread ends, so without this each short-lived thread would leave about a
+// megabyte behind. On Windows the range is mostly reserved only: the call
+// then fails and changes nothing.
+void ReleaseStackBelowFrame()
+{
+    // The stack is one reservation: its base is the lowest address of it.
+    MEMORY_BASIC_INFORMATION stack;
+    if (VirtualQuery(__builtin_frame_address(0), &stack, sizeof(stack)) == 0)
+        return;
+    const uintptr_t limit = reinterpret_cast<uintptr_t>(stack.AllocationBase);
+    const uintptr_t frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const uintptr_t page = system.dwPageSize;
+    if (frame < limit + STACK_KEPT_BELOW_FRAME + page)
+        return;
+    const uintptr_t end = (frame - STACK_KEPT_BELOW_FRAME) & ~(page - 1);
+    VirtualAlloc(reinterpret_cast<void*>(limit), end - limit, MEM_RESET, PAGE_READWRITE);
+}
+
 unsigned __stdcall ThreadMain(void* argument)
 {
     cThreadStart* start = static_cast<cThreadStart*>(argument);
     NameCallingThread(start->Name);
     start->Body();
     delete start;
+    ReleaseStackBelowFrame();
     return 0;
 }
 

@@ -8,6 +8,9 @@
 //   timer     a one-second timer, as the engine's heartbeat
 //   cover     a second thread with a hidden maximised popup window of
 //             400 x 500 and its own message loop, as the blanker had at rest
+//   covered   the same thread shows its window over the whole screen for
+//             two seconds, then destroys it and ends, as the blanker does
+//             for each blanking
 #include <windows.h>
 
 #include <cstring>
@@ -34,12 +37,27 @@ DWORD WINAPI WaitForEver(LPVOID event)
     return 0;
 }
 
-DWORD WINAPI CoverLoop(LPVOID)
+DWORD WINAPI CoverLoop(LPVOID once)
 {
     HWND cover = CreateWindowExA(0, "SlhRefWindow", "cover", WS_POPUP | WS_MAXIMIZE | 0x80, 10, 10, 400, 500,
                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (cover == nullptr)
         return 1;
+    if (once != nullptr) {
+        SetWindowPos(cover, HWND_TOPMOST, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                     SWP_SHOWWINDOW);
+        RedrawWindow(cover, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const DWORD end = GetTickCount() + 2000;
+        MSG message;
+        while (GetTickCount() < end) {
+            while (PeekMessageA(&message, cover, 0, 0, PM_REMOVE))
+                DispatchMessageA(&message);
+            Sleep(50);
+        }
+        ShowWindow(cover, SW_HIDE);
+        DestroyWindow(cover);
+        return 0;
+    }
     MSG message;
     while (GetMessageA(&message, cover, 0, 0) > 0)
         DispatchMessageA(&message);
@@ -62,6 +80,7 @@ int main(int argc, char** argv)
     windowClass.lpfnWndProc = &WindowProc;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "SlhRefWindow";
+    windowClass.hbrBackground = CreateSolidBrush(RGB(9, 22, 59));
     if (!RegisterClassA(&windowClass))
         return 1;
     HWND window = CreateWindowExA(0, "SlhRefWindow", "SlhRefWindow", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
@@ -74,9 +93,10 @@ int main(int argc, char** argv)
         DWORD id = 0;
         CloseHandle(CreateThread(nullptr, 0, &WaitForEver, never, 0, &id));
     }
-    if (Has(argc, argv, "cover")) {
+    if (Has(argc, argv, "cover") || Has(argc, argv, "covered")) {
         DWORD id = 0;
-        CloseHandle(CreateThread(nullptr, 0, &CoverLoop, nullptr, 0, &id));
+        void* once = Has(argc, argv, "covered") ? &id : nullptr;
+        CloseHandle(CreateThread(nullptr, 0, &CoverLoop, once, 0, &id));
     }
     if (Has(argc, argv, "power")) {
         using tRegister = HPOWERNOTIFY(WINAPI*)(HANDLE, LPCGUID, DWORD);
