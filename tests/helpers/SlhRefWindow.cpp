@@ -80,6 +80,7 @@ int main(int argc, char** argv)
     windowClass.lpfnWndProc = &WindowProc;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "SlhRefWindow";
+    // Painted as the blanker paints its cover; the hidden main window never is.
     windowClass.hbrBackground = CreateSolidBrush(RGB(9, 22, 59));
     if (!RegisterClassA(&windowClass))
         return 1;
