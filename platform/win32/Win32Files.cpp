@@ -25,6 +25,17 @@ bool WriteAll(HANDLE file, const std::string& bytes)
     return true;
 }
 
+// GetWindowsDirectoryA and its kin: a folder that fits in MAX_PATH.
+bool GetFolder(UINT(WINAPI* get)(LPSTR, UINT), std::string& path)
+{
+    char buffer[MAX_PATH + 1] = {};
+    const UINT length = get(buffer, sizeof buffer);
+    if (length == 0 || length >= sizeof buffer)
+        return false;
+    path.assign(buffer, length);
+    return true;
+}
+
 }  // namespace
 
 bool cWin32FileSystem::FileExists(const std::string& path)
@@ -98,22 +109,12 @@ bool cWin32FileSystem::DeleteFile(const std::string& path)
 
 bool cWin32FileSystem::GetWindowsDirectory(std::string& path)
 {
-    char buffer[MAX_PATH + 1] = {};
-    const UINT length = GetWindowsDirectoryA(buffer, sizeof buffer);
-    if (length == 0 || length >= sizeof buffer)
-        return false;
-    path.assign(buffer, length);
-    return true;
+    return GetFolder(&GetWindowsDirectoryA, path);
 }
 
 bool cWin32FileSystem::GetSystemWindowsDirectory(std::string& path)
 {
-    char buffer[MAX_PATH + 1] = {};
-    const UINT length = GetSystemWindowsDirectoryA(buffer, sizeof buffer);
-    if (length == 0 || length >= sizeof buffer)
-        return false;
-    path.assign(buffer, length);
-    return true;
+    return GetFolder(&GetSystemWindowsDirectoryA, path);
 }
 
 std::string cWin32FileSystem::GetTempPath()

@@ -86,12 +86,13 @@ constexpr uintptr_t STACK_KEPT_BELOW_FRAME = 64 * 1024;
 // then fails and changes nothing.
 void ReleaseStackBelowFrame()
 {
+    void* const frameAddress = __builtin_frame_address(0);
     // The stack is one reservation: its base is the lowest address of it.
     MEMORY_BASIC_INFORMATION stack;
-    if (VirtualQuery(__builtin_frame_address(0), &stack, sizeof(stack)) == 0)
+    if (VirtualQuery(frameAddress, &stack, sizeof(stack)) == 0)
         return;
     const uintptr_t limit = reinterpret_cast<uintptr_t>(stack.AllocationBase);
-    const uintptr_t frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    const uintptr_t frame = reinterpret_cast<uintptr_t>(frameAddress);
     SYSTEM_INFO system;
     GetSystemInfo(&system);
     const uintptr_t page = system.dwPageSize;

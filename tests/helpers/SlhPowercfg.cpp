@@ -32,6 +32,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "WholeFile.h"
+
 namespace {
 
 constexpr const char* LOG_FILE = "C:\\powercfg.log";
@@ -64,19 +66,6 @@ std::string Arguments()
     return arguments;
 }
 
-bool ReadFile(const char* path, std::string& content)
-{
-    FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return false;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        content.append(buffer, got);
-    std::fclose(file);
-    return true;
-}
-
 // Opened per line, so that the line is on disk even if the run is killed.
 void AppendLine(const std::string& line)
 {
@@ -91,7 +80,7 @@ void AppendLine(const std::string& line)
 unsigned long Delay()
 {
     std::string text;
-    if (!ReadFile(DELAY_FILE, text))
+    if (!AppendWholeFile(DELAY_FILE, text))
         return 0;
     const unsigned long delay = std::strtoul(text.c_str(), nullptr, 10);
     return delay < MAX_DELAY_MS ? delay : MAX_DELAY_MS;
@@ -128,7 +117,7 @@ std::string Unescape(const std::string& text)
 bool ScriptedAnswer(const std::string& arguments, cAnswer& answer)
 {
     std::string script;
-    if (!ReadFile(SCRIPT_FILE, script))
+    if (!AppendWholeFile(SCRIPT_FILE, script))
         return false;
     size_t at = 0;
     while (at < script.size()) {
@@ -165,7 +154,7 @@ int main()
     AppendLine("started: " + arguments);
     cAnswer answer;
     if (!ScriptedAnswer(arguments, answer)) {
-        ReadFile(OUTPUT_FILE, answer.Output);
+        AppendWholeFile(OUTPUT_FILE, answer.Output);
         answer.Delay = Delay();
     }
     // Byte for byte: a text-mode stdout would turn each LF into CR LF.

@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include "WholeFile.h"
+
 namespace {
 
 constexpr const char* FOLDER = "C:\\powrprof";
@@ -46,19 +48,6 @@ constexpr const char* BALANCED = "381b4222-f694-41f0-9685-ff5bb260df2e";
 constexpr LONG STATUS_ACCESS_DENIED_ = static_cast<LONG>(0xC0000022);
 constexpr LONG STATUS_BUFFER_TOO_SMALL_ = static_cast<LONG>(0xC0000023);
 constexpr LONG STATUS_NOT_FOUND_ = static_cast<LONG>(0xC0000225);
-
-bool ReadFileBytes(const std::string& path, std::string& content)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        content.append(buffer, got);
-    std::fclose(file);
-    return true;
-}
 
 bool WriteFileBytes(const std::string& path, const void* data, size_t size)
 {
@@ -73,7 +62,7 @@ bool WriteFileBytes(const std::string& path, const void* data, size_t size)
 std::vector<std::string> Lines(const std::string& path)
 {
     std::string text;
-    ReadFileBytes(path, text);
+    AppendWholeFile(path, text);
     std::vector<std::string> lines;
     size_t at = 0;
     while (at < text.size()) {
@@ -272,13 +261,13 @@ LONG WINAPI CallNtPowerInformation(POWER_INFORMATION_LEVEL level, PVOID input, U
     const std::string file = LevelFile(number);
     std::string stored;
     if (input && inputLength > 0) {
-        if (!ReadFileBytes(file, stored))
+        if (!AppendWholeFile(file, stored))
             return done(AskTheSystem(level, input, inputLength, output, outputLength));
         if (!WriteFileBytes(file, input, inputLength))
             return done(STATUS_ACCESS_DENIED_);
         return done(0);
     }
-    if (!ReadFileBytes(file, stored))
+    if (!AppendWholeFile(file, stored))
         return done(AskTheSystem(level, input, inputLength, output, outputLength));
     if (!output || outputLength < stored.size())
         return done(STATUS_BUFFER_TOO_SMALL_);
@@ -388,7 +377,8 @@ BOOLEAN WINAPI ReadPwrScheme(UINT index, PPOWER_POLICY policy)
 {
     const std::string call = "ReadPwrScheme " + Number(index);
     std::string stored;
-    if (Refused(call) || !policy || !ReadFileBytes(LegacyFile(index), stored) || stored.size() != sizeof(POWER_POLICY))
+    if (Refused(call) || !policy || !AppendWholeFile(LegacyFile(index), stored) ||
+        stored.size() != sizeof(POWER_POLICY))
         return Legacy(call, false);
     std::memcpy(policy, stored.data(), sizeof(POWER_POLICY));
     return Legacy(call, true);

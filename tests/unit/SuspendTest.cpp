@@ -152,18 +152,25 @@ TEST(SuspendInitiator, ClosingTheEngineDuringTheWaitCancelsTheSleep)
     EXPECT_EQ(htpc.Sim.Threads().RunningThreads(), 0);
 }
 
-TEST(SuspendInitiator, ClosingTheEngineDuringTheSleepCallEndsTheThread)
+// Requests a sleep whose call returns only when the machine wakes, an hour
+// later, and runs until the call is under way; answers the request's moment.
+uint64_t StartAnHourLongSleep(cHtpc& htpc)
 {
-    cHtpc htpc(eOs::Windows7);
-    // The sleep call returns only when the machine wakes, an hour later.
-    std::unique_ptr<cThreadEvent> machineWakes = htpc.Sim.Threads().CreateThreadEvent();
-    htpc.Sim.PowerPolicy().SetSuspendHook([&](const cSimSuspendCall&) {
+    std::shared_ptr<cThreadEvent> machineWakes = htpc.Sim.Threads().CreateThreadEvent();
+    htpc.Sim.PowerPolicy().SetSuspendHook([machineWakes](const cSimSuspendCall&) {
         machineWakes->Wait(HOUR);
         return true;
     });
     const uint64_t start = htpc.Sim.Clock().Now();
     htpc.Engine->RequestSuspend(false);
     htpc.Sim.Windowing().RunUntil(start + 200);
+    return start;
+}
+
+TEST(SuspendInitiator, ClosingTheEngineDuringTheSleepCallEndsTheThread)
+{
+    cHtpc htpc(eOs::Windows7);
+    StartAnHourLongSleep(htpc);
     ASSERT_EQ(htpc.Sim.PowerPolicy().SuspendCalls().size(), 1u);
 
     htpc.Engine.reset();
@@ -178,15 +185,7 @@ TEST(SuspendInitiator, ClosingTheEngineDuringTheSleepCallEndsTheThread)
 TEST(SuspendInitiator, ARequestDuringTheCallMakesNoSecondCallAndOneAfterItANewRound)
 {
     cHtpc htpc(eOs::Windows7);
-    // The sleep call returns only when the machine wakes, an hour later.
-    std::unique_ptr<cThreadEvent> machineWakes = htpc.Sim.Threads().CreateThreadEvent();
-    htpc.Sim.PowerPolicy().SetSuspendHook([&](const cSimSuspendCall&) {
-        machineWakes->Wait(HOUR);
-        return true;
-    });
-    const uint64_t start = htpc.Sim.Clock().Now();
-    htpc.Engine->RequestSuspend(false);
-    htpc.Sim.Windowing().RunUntil(start + 200);
+    const uint64_t start = StartAnHourLongSleep(htpc);
     ASSERT_EQ(htpc.Sim.PowerPolicy().SuspendCalls().size(), 1u);
     EXPECT_EQ(htpc.Engine->RequestSuspend(false), 1);
     htpc.Sim.Windowing().RunUntil(start + HOUR + 1000);
