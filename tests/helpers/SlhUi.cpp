@@ -122,12 +122,17 @@ int RunPage(HWND window, const std::string& caption)
                                                                                                     : EXIT_TIMEOUT;
 }
 
+// Clicks a check box into the state. The click is sent, so that it has been
+// handled when the state is looked at again: under load Wine has been seen
+// to drop a click, and a dropped one is given again. A box the window shows
+// for the click ends the wait for it (the state has changed by then).
 int RunCheck(HWND control, const std::string& state)
 {
+    constexpr int CLICKS = 3;
     const LRESULT wanted = state == "1" ? BST_CHECKED : BST_UNCHECKED;
-    if (SendWithin(control, BM_GETCHECK, 0, 0) != wanted)
-        PostMessageA(control, BM_CLICK, 0, 0);
-    return EXIT_DONE;
+    for (int click = 0; click < CLICKS && SendWithin(control, BM_GETCHECK, 0, 0) != wanted; ++click)
+        SendWithin(control, BM_CLICK, 0, 0);
+    return SendWithin(control, BM_GETCHECK, 0, 0) == wanted ? EXIT_DONE : EXIT_FAILED;
 }
 
 int RunChoose(HWND control, const std::string& item)
